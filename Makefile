@@ -1,0 +1,63 @@
+# Two commands: `make` builds both plug-ins into dist/ and shows them
+# answering calls through our stand-in host; `make test` runs the whole suite.
+# Both install what they are missing first.
+
+CMAKE ?= cmake
+CTEST ?= ctest
+DIST := dist
+
+.PHONY: all dist demo test test-native test-win32 deps-build deps-test fuzz coverage bench clean
+
+all: dist demo
+
+deps-build:
+	@sh tools/ensure-deps build
+
+deps-test: deps-build
+	@sh tools/ensure-deps test
+
+build/win32/build.ninja: | deps-build
+	$(CMAKE) --preset win32
+
+build/native/build.ninja: | deps-test
+	$(CMAKE) --preset native
+
+dist: deps-build build/win32/build.ninja
+	$(CMAKE) --build --preset win32
+	@mkdir -p $(DIST)
+	cp build/win32/bin/KelInStr.dll build/win32/bin/KelMid.dll $(DIST)/
+	@sh tools/check-dll i686-w64-mingw32-objdump $(DIST)/KelInStr.dll
+	@sh tools/check-dll i686-w64-mingw32-objdump $(DIST)/KelMid.dll
+
+demo: dist
+	@sh tools/wine-ready
+	@sh tools/demo
+
+test: deps-test build/native/build.ninja build/win32/build.ninja
+	$(CMAKE) --build --preset native
+	$(CMAKE) --build --preset win32
+	@sh tools/wine-ready
+	$(CTEST) --preset native
+	$(CTEST) --preset win32
+
+fuzz: deps-test
+	@sh tools/ensure-deps fuzz
+	$(CMAKE) --preset fuzz
+	$(CMAKE) --build --preset fuzz
+	sh tools/fuzz-long
+
+coverage:
+	@sh tools/ensure-deps coverage
+	$(CMAKE) --preset coverage
+	$(CMAKE) --build --preset coverage
+	$(CTEST) --preset coverage
+	sh tools/coverage-report
+
+bench:
+	@sh tools/ensure-deps bench
+	$(CMAKE) --preset bench
+	$(CMAKE) --build --preset bench
+	build/bench/bin/kel_bench
+
+clean:
+	rm -rf build $(DIST)

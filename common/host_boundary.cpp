@@ -1,0 +1,64 @@
+/*
+** Host boundary shared by both plug-ins: the string accessors, the cached
+** host entries and the one export.
+**
+** The slots are zero at load and written only here. No code runs at load or
+** unload: every slot is constant-initialised, so neither library has a static
+** constructor.
+*/
+#include "common/host_boundary.h"
+
+static EntryResolver gResolver;
+static void *gRegisterMethodSlot;
+static void *gLockStringSlot;
+static void *gUnlockStringSlot;
+static void *gBuildStringSlot;
+
+/* One zero byte: what a null handle reads as. */
+static const uint8_t kEmptyText[1] = {0};
+
+uint32_t HostStringLength(HostString string) {
+  if (string == nullptr) return 0;
+  return static_cast<uint32_t>(string->length);
+}
+
+const uint8_t *HostStringData(HostString string) {
+  if (string == nullptr) return kEmptyText;
+  return string->storage + 1;
+}
+
+/* The entry in *slot, asking the resolver while the slot is empty. A null
+** answer leaves the slot empty, so the next call asks again. */
+static void *FetchEntry(void **slot, const char *entryName) {
+  if (*slot == nullptr && gResolver != nullptr) *slot = gResolver(entryName);
+  return *slot;
+}
+
+void PluginRegisterMethod(const MethodDefinition *definition) {
+  void *entry = FetchEntry(&gRegisterMethodSlot, "PluginRegisterMethod");
+  if (entry != nullptr) reinterpret_cast<PluginRegisterMethodEntry>(entry)(definition);
+}
+
+void REALLockString(HostString string) {
+  void *entry = FetchEntry(&gLockStringSlot, "REALLockString");
+  if (entry != nullptr) reinterpret_cast<LockStringEntry>(entry)(string);
+}
+
+void REALUnlockString(HostString string) {
+  void *entry = FetchEntry(&gUnlockStringSlot, "REALUnlockString");
+  if (entry != nullptr) reinterpret_cast<UnlockStringEntry>(entry)(string);
+}
+
+HostString REALBuildString(const uint8_t *bytes, int32_t byteCount) {
+  void *entry = FetchEntry(&gBuildStringSlot, "REALBuildString");
+  if (entry == nullptr) return nullptr;
+  return reinterpret_cast<BuildStringEntry>(entry)(reinterpret_cast<const char *>(bytes), byteCount);
+}
+
+KEL_EXPORT void KEL_CDECL REALPluginMain(EntryResolver resolver) {
+  gResolver = resolver;
+  /* The version entry is asked for once and not kept. */
+  void *version = resolver != nullptr ? resolver("RegisterPluginVersion") : nullptr;
+  if (version != nullptr) reinterpret_cast<RegisterPluginVersionEntry>(version)(KEL_PLUGIN_VERSION);
+  PluginEntry();
+}

@@ -1,0 +1,184 @@
+// The character rule and the walks, on bytes alone.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "common/sjis.h"
+#include "tests/test_bytes.h"
+
+// The classes as plain ranges; the fast forms must agree on every byte.
+TEST(SjisByteClasses, AgreeWithTheRangesOnEveryByte) {
+  for (int value = 0; value < 256; ++value) {
+    const bool lead = (value >= 0x81 && value <= 0x9F) || (value >= 0xE0 && value <= 0xFC);
+    const bool trail = (value >= 0x40 && value <= 0x7E) || (value >= 0x80 && value <= 0xFC);
+    EXPECT_EQ(IsSjisLeadByte(static_cast<uint8_t>(value)), lead) << std::hex << value;
+    EXPECT_EQ(IsSjisTrailByte(static_cast<uint8_t>(value)), trail) << std::hex << value;
+  }
+}
+
+// Character sizes from position 0 onwards, as the step rule splits a text.
+struct SplitCase {
+  std::string text;
+  std::vector<uint32_t> sizes;
+};
+
+static std::vector<uint32_t> SplitIntoSizes(const std::string &text) {
+  const uint8_t *bytes = Bytes(text);
+  const uint32_t length = static_cast<uint32_t>(text.size());
+  std::vector<uint32_t> sizes;
+  for (uint32_t position = 0; position < length; position += sizes.back())
+    sizes.push_back(SjisCharSize(bytes, length, position));
+  return sizes;
+}
+
+TEST(SjisCharSize, SplitsTextsByTheStepRule) {
+  const SplitCase cases[] = {
+      {"", {}},
+      {"\x82\xA0", {2}},
+      {"\xFC\xFC", {2}},
+      {"\x81\x40", {2}},
+      {"\x9F\x7E", {2}},
+      {"\xE0\x80", {2}},
+      {"\x82\x7F", {1, 1}},  // 0x7F is no trail byte
+      {"\x82\x3F", {1, 1}},
+      {"\x82\xFD", {1, 1}},
+      {"\x80\x40", {1, 1}},  // never lead bytes
+      {"\xA0\x40", {1, 1}},
+      {"\xDF\x40", {1, 1}},
+      {"\xFD\x40", {1, 1}},
+      {"\x81\x81\x40", {2, 1}},
+      {"ab\x82", {1, 1, 1}},       // a lead byte in the last position stands alone
+      {"\x82\x20\x82\xA0", {1, 1, 2}},  // the byte after a lone lead is classified afresh
+      {"\x82\x82\x82", {2, 1}},
+  };
+  for (const SplitCase &testCase : cases) EXPECT_EQ(SplitIntoSizes(testCase.text), testCase.sizes) << Hex(testCase.text);
+}
+
+TEST(SjisCharSize, NeverReadsTheByteBehindALastLeadByte) {
+  // The lead byte is the last byte of the text; the byte behind it would
+  // pair with it, so reading it would give 2.
+  const uint8_t buffer[2] = {0x82, 0xA0};
+  EXPECT_EQ(SjisCharSize(buffer, 1, 0), 1u);
+}
+
+struct WalkCase {
+  std::string text;
+  uint32_t start;
+  uint32_t limit;  // characters for SjisAdvanceChars, a byte position for SjisAdvanceTo
+  uint32_t position;
+  uint32_t count;
+};
+
+TEST(SjisWalks, AdvanceCharsStopsAtTheEnd) {
+  const WalkCase cases[] = {
+      {"", 0, 0, 0, 0},
+      {"", 0, 5, 0, 0},
+      {"ab\x82", 0, 5, 3, 3},
+      {"ab\x82", 0, 2, 2, 2},
+      {"a\x82\xA0" "b", 0, 2, 3, 2},
+      {"a\x82\xA0" "b", 1, 1, 3, 1},
+      {"a\x82\xA0" "b", 3, 0, 3, 0},
+      {"a\x82\xA0" "b", 0, 0xFFFFFFFFu, 4, 3},
+      {"abcdefghijklmnopqrstu", 0, 19, 19, 19},  // across the eight-at-a-time path
+      {"abcdefgh\x82\xA0ijklmnop", 0, 12, 13, 12},
+      {"abcdefg\x82\xA0hijklmnop", 0, 9, 10, 9},
+      {"abcdefg\x82", 0, 9, 8, 8},
+  };
+  for (const WalkCase &testCase : cases) {
+    const SjisWalk walk = SjisAdvanceChars(Bytes(testCase.text), Size(testCase.text), testCase.start, testCase.limit);
+    EXPECT_EQ(walk.position, testCase.position) << Hex(testCase.text) << " over " << testCase.limit;
+    EXPECT_EQ(walk.count, testCase.count) << Hex(testCase.text) << " over " << testCase.limit;
+  }
+}
+
+TEST(SjisWalks, AdvanceToStepsOverASecondByte) {
+  const WalkCase cases[] = {
+      {"", 0, 0, 0, 0},
+      {"\x82\xA0x", 0, 1, 2, 1},   // the target is a second byte: one past it
+      {"\x82\xA0x", 0, 2, 2, 1},
+      {"\x82\xA0x", 0, 3, 3, 2},
+      {"\x82\xA0x", 0, 9, 3, 2},   // a target beyond the end stops at the end
+      {"\x82\xA0x", 2, 1, 2, 0},   // a start after the target
+      {"abcdefghij\x82\xA0", 0, 11, 12, 11},
+      {"abcdefghijklmnopq", 0, 16, 16, 16},
+  };
+  for (const WalkCase &testCase : cases) {
+    const SjisWalk walk = SjisAdvanceTo(Bytes(testCase.text), Size(testCase.text), testCase.start, testCase.limit);
+    EXPECT_EQ(walk.position, testCase.position) << Hex(testCase.text) << " to " << testCase.limit;
+    EXPECT_EQ(walk.count, testCase.count) << Hex(testCase.text) << " to " << testCase.limit;
+  }
+}
+
+TEST(SjisWalks, CharPositionNumbersFromOne) {
+  const std::string text = "\x82\xA0x";
+  EXPECT_EQ(SjisCharPosition(Bytes(text), Size(text), 0), 1u);
+  EXPECT_EQ(SjisCharPosition(Bytes(text), Size(text), 1), 2u);  // inside: the character after
+  EXPECT_EQ(SjisCharPosition(Bytes(text), Size(text), 2), 2u);
+  EXPECT_EQ(SjisCharPosition(Bytes(text), Size(text), 3), 3u);  // the end of k characters is k + 1
+  EXPECT_EQ(SjisCharPosition(Bytes(""), 0, 0), 1u);
+}
+
+// The eight-at-a-time path must walk exactly like one character at a time,
+// whatever mix of bytes surrounds a run of ASCII.
+TEST(SjisWalks, FastPathWalksLikeSingleSteps) {
+  uint32_t seed = 12345;
+  const uint8_t alphabet[] = {'a', 'Z', '@', 0x82, 0x81, 0xA0, 0x40, 0x7F, 0xFC, 0xFD, 0x80, 0xE0};
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(NextRandom(&seed) % 40);
+    for (int index = 0; index < length; ++index) {
+      // Long ASCII stretches, so that eight-byte steps happen.
+      text.push_back(NextRandom(&seed) % 3 == 0 ? static_cast<char>(alphabet[NextRandom(&seed) % sizeof alphabet]) : 'q');
+    }
+    const uint8_t *bytes = Bytes(text);
+    const uint32_t size = Size(text);
+    // Single steps from 0 give every character start.
+    std::vector<uint32_t> starts;
+    for (uint32_t position = 0; position < size; position += SjisCharSize(bytes, size, position)) starts.push_back(position);
+    for (uint32_t count = 0; count <= starts.size() + 1; ++count) {
+      const SjisWalk walk = SjisAdvanceChars(bytes, size, 0, count);
+      EXPECT_EQ(walk.position, count < starts.size() ? starts[count] : size) << Hex(text);
+      EXPECT_EQ(walk.count, count < starts.size() ? count : starts.size()) << Hex(text);
+    }
+    for (uint32_t target = 0; target <= size; ++target) {
+      uint32_t expected = 0;
+      while (expected < starts.size() && starts[expected] < target) ++expected;
+      EXPECT_EQ(SjisAdvanceTo(bytes, size, 0, target).count, expected) << Hex(text) << " to " << target;
+    }
+  }
+}
+
+struct UpperCase {
+  std::string before;
+  std::string after;
+};
+
+TEST(UpperAsciiSjis, FoldsOnlyLettersThatStandAlone) {
+  const UpperCase cases[] = {
+      {"", ""},
+      {"ab\x82" "ac", "AB\x82" "aC"},     // the 0x61 inside a double-byte character stays
+      {"\x82 a", "\x82 A"},               // 0x20 is no trail byte, so the lead stands alone
+      {"@[`{09zA", "@[`{09ZA"},           // the neighbours of the letter ranges stay
+      {"\x80\xA0\xE0\xFF\xFD", "\x80\xA0\xE0\xFF\xFD"},
+      {"\x82\x82" "a", "\x82\x82" "A"},   // 0x82 0x82 is one character, then a letter
+      {"a\x82", "A\x82"},
+  };
+  for (const UpperCase &testCase : cases) {
+    std::string bytes = testCase.before;
+    UpperAsciiSjis(reinterpret_cast<uint8_t *>(&bytes[0]), Size(bytes));
+    EXPECT_EQ(Hex(bytes), Hex(testCase.after));
+  }
+}
+
+TEST(UpperAsciiSjis, TouchesNothingBehindItsLength) {
+  uint8_t buffer[2] = {0x82, 0x61};
+  UpperAsciiSjis(buffer, 1);
+  EXPECT_EQ(buffer[0], 0x82);
+  EXPECT_EQ(buffer[1], 0x61);
+  uint8_t letters[3] = {'a', 'b', 'c'};
+  UpperAsciiSjis(letters, 2);
+  EXPECT_EQ(memcmp(letters, "ABc", 3), 0);
+}

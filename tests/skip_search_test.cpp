@@ -1,0 +1,135 @@
+// The skip-table engine on bytes alone: the tables it builds and the matches
+// it reports, against a plain left-to-right comparison.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <memory>
+#include <string>
+
+#include "search/skip_search.h"
+#include "tests/test_bytes.h"
+
+// An exact-size heap copy, so that a read past either end is caught by the
+// sanitizers of the native build.
+static std::unique_ptr<uint8_t[]> ExactCopy(const std::string &text) {
+  std::unique_ptr<uint8_t[]> copy(new uint8_t[text.size() + (text.empty() ? 1 : 0)]);
+  memcpy(copy.get(), text.data(), text.size());
+  return copy;
+}
+
+static void ExpectTable(const char *label, std::initializer_list<std::pair<int, int32_t>> entries, int32_t others) {
+  for (int value = 0; value < 256; ++value) {
+    int32_t expected = others;
+    for (const auto &entry : entries)
+      if (entry.first == value) expected = entry.second;
+    EXPECT_EQ(SkipTable[value], expected) << label << " entry " << std::hex << value;
+  }
+}
+
+TEST(SkipTable, ExactBuildKeepsTheLastOccurrence) {
+  BuildSkipTableFrom(Bytes("abcab"), 5);
+  ExpectTable("abcab", {{'a', 1}, {'b', 0}, {'c', 2}}, 5);
+  BuildSkipTableFrom(Bytes("z"), 1);
+  ExpectTable("z", {{'z', 0}}, 1);
+  BuildSkipTableFrom(Bytes(""), 0);
+  ExpectTable("empty", {}, 0);
+}
+
+TEST(SkipTable, FoldedBuildGivesBothCasesOneEntry) {
+  BuildFoldedSkipTableFrom(Bytes("aB1"), 3);
+  ExpectTable("aB1", {{'A', 2}, {'a', 2}, {'B', 1}, {'b', 1}, {'1', 0}}, 3);
+  BuildFoldedSkipTableFrom(Bytes("x"), 1);
+  ExpectTable("x", {{'x', 0}, {'X', 0}}, 1);
+  // Bytes from 0x80 up fold to nothing else.
+  BuildFoldedSkipTableFrom(Bytes("\xE0\x82"), 2);
+  ExpectTable("e0 82", {{0xE0, 1}, {0x82, 0}}, 2);
+}
+
+struct SearchCase {
+  bool folded;
+  std::string text;
+  std::string find;
+  size_t answer;  // offset of the match; the text length for none
+};
+
+static size_t Search(bool folded, const std::string &text, const std::string &find) {
+  std::unique_ptr<uint8_t[]> textCopy = ExactCopy(text);
+  std::unique_ptr<uint8_t[]> findCopy = ExactCopy(find);
+  if (folded) {
+    BuildFoldedSkipTableFrom(findCopy.get(), Size(find));
+    return static_cast<size_t>(FoldedSkipSearch(textCopy.get(), findCopy.get(), Size(text), Size(find)) - textCopy.get());
+  }
+  BuildSkipTableFrom(findCopy.get(), Size(find));
+  return static_cast<size_t>(SkipSearch(textCopy.get(), findCopy.get(), Size(text), Size(find)) - textCopy.get());
+}
+
+TEST(SkipSearch, FindsTheLeftmostMatch) {
+  const SearchCase cases[] = {
+      {false, "xxabc", "abc", 2},
+      {false, "abcabc", "ca", 2},
+      {false, "aaa", "aa", 0},
+      {false, "hello", "z", 5},
+      {false, "aaba", "ba", 2},   // a failed compare whose shift would go back moves on by one
+      {false, "abc", "abcd", 3},  // longer than the range: the end, nothing read
+      {false, "", "a", 0},        // an empty range answers its start
+      {false, "ABC", "b", 3},
+      {false, "\x82\xA0\x82\xA0", "\xA0\x82", 1},  // bytes only: inside a character
+      {true, "xAbC", "aBc", 1},
+      {true, "ABCD", "cd", 2},
+      {true, "xyz", "Y", 1},
+      {true, "\xC0", "\xE0", 1},            // no folding from 0x80 up
+      {true, "\x82\x41", "\x82\x61", 0},    // the second byte of a character folds here
+      {true, "@[`{", "`", 2},               // neighbours of the letters stay apart
+  };
+  for (const SearchCase &testCase : cases)
+    EXPECT_EQ(Search(testCase.folded, testCase.text, testCase.find), testCase.answer)
+        << (testCase.folded ? "folded " : "exact ") << Hex(testCase.text) << " for " << Hex(testCase.find);
+}
+
+TEST(SkipSearch, SearchesLeaveTheTableAlone) {
+  BuildSkipTableFrom(Bytes("ab"), 2);
+  int32_t before[256];
+  memcpy(before, SkipTable, sizeof before);
+  const std::string find = "ab", first = "xxab", second = "abab";
+  EXPECT_EQ(SkipSearch(Bytes(first), Bytes(find), 4, 2), Bytes(first) + 2);
+  EXPECT_EQ(SkipSearch(Bytes(second), Bytes(find), 4, 2), Bytes(second));
+  EXPECT_EQ(memcmp(before, SkipTable, sizeof before), 0);
+}
+
+// The leftmost position where the find matches, compared plainly.
+static size_t PlainSearch(bool folded, const std::string &text, const std::string &find) {
+  for (size_t start = 0; start + find.size() <= text.size(); ++start) {
+    size_t index = 0;
+    while (index < find.size()) {
+      uint8_t textByte = static_cast<uint8_t>(text[start + index]);
+      uint8_t findByte = static_cast<uint8_t>(find[index]);
+      if (folded) {
+        if (textByte >= 'a' && textByte <= 'z') textByte -= 0x20;
+        if (findByte >= 'a' && findByte <= 'z') findByte -= 0x20;
+      }
+      if (textByte != findByte) break;
+      ++index;
+    }
+    if (index == find.size()) return start;
+  }
+  return text.size();
+}
+
+TEST(SkipSearch, AgreesWithAPlainSearchOnSmallAlphabets) {
+  uint32_t seed = 99;
+  const char alphabet[] = {'a', 'b', 'A', 'B', '\x82', '\xA0'};
+  for (int round = 0; round < 20000; ++round) {
+    std::string text, find;
+    const int textLength = static_cast<int>(NextRandom(&seed) % 24);
+    const int findLength = 1 + static_cast<int>(NextRandom(&seed) % 5);
+    const int letters = 2 + static_cast<int>(NextRandom(&seed) % 5);
+    for (int index = 0; index < textLength; ++index) text.push_back(alphabet[NextRandom(&seed) % letters]);
+    for (int index = 0; index < findLength; ++index) find.push_back(alphabet[NextRandom(&seed) % letters]);
+    // Take the find from the text now and then, so that matches are common.
+    if (round % 3 == 0 && textLength >= findLength) find = text.substr(NextRandom(&seed) % (textLength - findLength + 1), findLength);
+    for (bool folded : {false, true})
+      ASSERT_EQ(Search(folded, text, find), PlainSearch(folded, text, find))
+          << (folded ? "folded " : "exact ") << Hex(text) << " for " << Hex(find);
+  }
+}
