@@ -23,7 +23,9 @@ TEST(SubstringPluginStart, RegistersFourMethodsInOrder) {
   };
   EXPECT_EQ(DeclarationsOf(plugin), expected);
   for (const HostRegisteredMethod &method : HostMethods())
-    if (method.plugin == plugin) EXPECT_EQ(method.setter, nullptr);
+    if (method.plugin == plugin) {
+      EXPECT_EQ(method.setter, nullptr);
+    }
 }
 
 TEST(SubstringPluginStart, RegistersNothingWithoutTheRegistrationEntry) {
@@ -75,7 +77,9 @@ static std::string CallAndCheckFrame(SubstringMethod method, HostString source, 
   EXPECT_EQ(calls[2].kind, kHostEventBuild) << label;
   EXPECT_EQ(calls[2].handle, result) << label;
   EXPECT_NE(result, source) << label;
-  if (calls[2].count == 0) EXPECT_EQ(calls[2].address, nullptr) << label << ": empty result from a non-null address";
+  if (calls[2].count == 0) {
+    EXPECT_EQ(calls[2].address, nullptr) << label << ": empty result from a non-null address";
+  }
   EXPECT_GE(calls[2].count, 0) << label;
   return HostStringBytes(result);
 }
