@@ -22,10 +22,12 @@ build/win32/build.ninja: | deps-build
 build/native/build.ninja: | deps-test
 	$(CMAKE) --preset native
 
+# dist/ holds the two plug-ins and kelcall.exe, which finds them next to
+# itself. Only those are built here; `make test` builds the rest.
 dist: deps-build build/win32/build.ninja
-	$(CMAKE) --build --preset win32
+	$(CMAKE) --build --preset win32 --target KelInStr KelMid kelcall
 	@mkdir -p $(DIST)
-	cp build/win32/bin/KelInStr.dll build/win32/bin/KelMid.dll $(DIST)/
+	cp build/win32/bin/KelInStr.dll build/win32/bin/KelMid.dll build/win32/bin/kelcall.exe $(DIST)/
 	@sh tools/check-dll i686-w64-mingw32-objdump $(DIST)/KelInStr.dll
 	@sh tools/check-dll i686-w64-mingw32-objdump $(DIST)/KelMid.dll
 

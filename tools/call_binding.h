@@ -1,0 +1,53 @@
+/*
+** From a parsed call to the method it calls: the registered declaration it
+** names, its arguments checked against that declaration's parameters, and
+** its strings turned into the Shift-JIS bytes the method is to be given.
+** Nothing here calls a method; a call that gets through is known to be one
+** that can be made.
+*/
+#ifndef KEL_TOOLS_CALL_BINDING_H
+#define KEL_TOOLS_CALL_BINDING_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/call_parser.h"
+#include "tools/declaration.h"
+
+/* A registered method as the caller knows it: from its declaration text
+** alone. A text that does not parse still names its method (the text before
+** its "("), so that a call of it can say why it cannot be made. */
+struct MethodForm {
+  std::string text;
+  std::string name;
+  bool readable;
+  std::string problem; /* why the text did not parse */
+  Declaration declaration;
+};
+
+MethodForm ReadMethodForm(const std::string &declarationText);
+
+/* One argument ready to pass: an integer, or the bytes of a new host
+** string. */
+struct BoundArgument {
+  ValueKind kind;
+  int32_t integer;
+  std::string bytes;
+};
+
+struct BoundCall {
+  size_t method; /* index into the forms */
+  std::vector<BoundArgument> arguments;
+};
+
+/* Finds the form the call is for (names compared without regard to ASCII
+** case; of several forms of one name, the first whose parameters fit) and
+** converts its arguments. A method with more than maxArity parameters is
+** refused, since the caller cannot pass that many. */
+bool BindCall(const ParsedCall &call, const std::vector<MethodForm> &forms, size_t maxArity, BoundCall *bound,
+              CallFault *fault);
+
+#endif

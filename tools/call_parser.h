@@ -1,0 +1,62 @@
+/*
+** One call, written as a program in the host language writes it:
+**
+**   kel_StartInStr(2, "アイウ" + ChrB(&h82) + ChrB(&hA0), "イ")
+**
+** An argument is an integer or a string. An integer is decimal or &h
+** hexadecimal, with an optional sign; a &h value is a 32-bit pattern, so
+** &hFFFFFFFF is -1. A string is one or more parts joined by "+": a literal in
+** double quotes, a doubled quote standing for one, or ChrB(n), the one byte
+** n (0 to 255). Names (the method's, ChrB) are read without regard to ASCII
+** case, and blanks may stand between the parts.
+**
+** The parser only reads the text: literals stay UTF-8 here, and whether the
+** method exists and takes these arguments is decided elsewhere.
+*/
+#ifndef KEL_TOOLS_CALL_PARSER_H
+#define KEL_TOOLS_CALL_PARSER_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/declaration.h"
+
+/* One part of a string argument. Text is UTF-8 copied from the call, so
+** that its byte k stood at offset + k there; a doubled quote becomes a part
+** of its own, the quote alone. A raw part is one ChrB byte. */
+struct StringPart {
+  bool raw;
+  std::string bytes;
+  size_t offset;
+};
+
+struct CallArgument {
+  ValueKind kind;
+  int32_t integer;               /* kValueInteger */
+  std::vector<StringPart> parts; /* kValueString, in order */
+  size_t offset;                 /* where the argument begins in the call */
+};
+
+struct ParsedCall {
+  std::string name;
+  size_t nameOffset;
+  std::vector<CallArgument> arguments;
+};
+
+/* A fault in a call: the byte offset in the call text where it was found,
+** and what it is. */
+struct CallFault {
+  size_t offset;
+  std::string problem;
+};
+
+/* Parses one call; on failure returns false with *fault set. */
+bool ParseCall(const std::string &text, ParsedCall *call, CallFault *fault);
+
+/* The 1-based column of a byte offset in UTF-8 text, counting characters. */
+size_t ColumnOf(const std::string &text, size_t offset);
+
+#endif

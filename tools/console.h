@@ -1,0 +1,31 @@
+/*
+** The caller's terminal and streams, in UTF-8 on both platforms.
+**
+** Natively the bytes pass as they are. On Win32 the program's narrow view of
+** its arguments and console is in the ANSI code page, which cannot hold the
+** Japanese text a Linux terminal sends under Wine; so arguments come from the
+** wide command line, a console is read and written in UTF-16 (ReadConsoleW,
+** WriteConsoleW), and redirected streams carry UTF-8 bytes untranslated.
+*/
+#ifndef KEL_TOOLS_CONSOLE_H
+#define KEL_TOOLS_CONSOLE_H
+
+#include <string>
+#include <vector>
+
+/* The command-line arguments after the program name, in UTF-8. */
+std::vector<std::string> CommandArguments(int argc, char **argv);
+
+/* Whether standard input is a terminal (a console on Win32). */
+bool InputIsTerminal();
+
+/* The next line of standard input in UTF-8, without its line end (\n or
+** \r\n); false at the end of the input. */
+bool ReadInputLine(std::string *line);
+
+void WriteOutput(const std::string &utf8);
+void WriteError(const std::string &utf8);
+
+bool FileExists(const std::string &path);
+
+#endif

@@ -1,0 +1,236 @@
+/*
+** kelcall: calls plug-in methods from the command line, the way a program
+** in the host language calls them.
+**
+** It loads the plug-ins through our stand-in host, learns their methods only
+** from the declarations they register, and evaluates each call given as an
+** argument, or one per line of standard input. Exit status: 0 when every
+** call was made, 2 when some input was refused (nothing of it was called),
+** 1 when a plug-in could not be loaded.
+*/
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "host/stand_in_host.h"
+#include "tools/call_binding.h"
+#include "tools/call_parser.h"
+#include "tools/console.h"
+#include "tools/method_call.h"
+#include "tools/text_codec.h"
+
+#if defined(_WIN32)
+static const char kPluginSuffix[] = ".dll";
+#else
+static const char kPluginSuffix[] = ".so";
+#endif
+
+static const char kUsage[] =
+    "usage: kelcall [--plugin PATH]... [--list] [--echo] [CALL]...\n"
+    "\n"
+    "Loads plug-ins (by default KelInStr and KelMid, from kelcall's own folder\n"
+    "or else from ./dist/) and makes each CALL, printing its result. Without a\n"
+    "CALL it reads one call per line from standard input; at a terminal, end\n"
+    "it with Ctrl+D (on Windows Ctrl+Z, under Wine Ctrl+D), then Enter.\n"
+    "\n"
+    "  --plugin PATH  load this plug-in instead of the default ones (repeatable)\n"
+    "  --list         print the declarations each plug-in registered\n"
+    "  --echo         print each call before its result: CALL -> RESULT\n"
+    "\n"
+    "A call is written as in the host language:\n"
+    "  kel_Mid(\"日本語テキスト\", 3)\n"
+    "  kel_InStrB(\"abc\" + ChrB(&h82) + ChrB(&hA0), ChrB(&hA0))\n";
+
+struct Options {
+  std::vector<std::string> plugins;
+  std::vector<std::string> calls;
+  bool list;
+  bool echo;
+  bool help;
+};
+
+/* What the caller knows of one registered method. */
+struct KnownMethods {
+  std::vector<MethodForm> forms;
+  std::vector<MethodFunction> functions;
+};
+
+static bool ReadOptions(const std::vector<std::string> &arguments, Options *options, std::string *problem) {
+  options->list = options->echo = options->help = false;
+  for (size_t index = 0; index < arguments.size(); ++index) {
+    const std::string &argument = arguments[index];
+    if (argument.empty() || argument[0] != '-') {
+      options->calls.push_back(argument);
+    } else if (argument == "--plugin") {
+      if (index + 1 >= arguments.size()) {
+        *problem = "--plugin needs a path";
+        return false;
+      }
+      options->plugins.push_back(arguments[++index]);
+    } else if (argument.compare(0, 9, "--plugin=") == 0) {
+      options->plugins.push_back(argument.substr(9));
+    } else if (argument == "--list") {
+      options->list = true;
+    } else if (argument == "--echo") {
+      options->echo = true;
+    } else if (argument == "--help" || argument == "-h") {
+      options->help = true;
+    } else {
+      *problem = "unknown option " + argument;
+      return false;
+    }
+  }
+  return true;
+}
+
+/* A bare file name would send the loader searching its library path; the
+** name given is meant in the current folder. */
+static std::string AsLoadPath(const std::string &path) {
+#if defined(_WIN32)
+  const char *const separators = "/\\:";
+#else
+  const char *const separators = "/";
+#endif
+  return path.find_first_of(separators) == std::string::npos ? "./" + path : path;
+}
+
+static bool FindDefaultPlugin(const char *baseName, std::string *path, std::string *problem) {
+  std::string beside = HostPluginPath(baseName);
+  std::string inDist = std::string("dist/") + baseName + kPluginSuffix;
+  if (FileExists(beside)) {
+    *path = beside;
+  } else if (FileExists(inDist)) {
+    *path = inDist;
+  } else {
+    *problem = "cannot find " + std::string(baseName) + kPluginSuffix + " at " + beside +
+               " or in ./dist/ (name a plug-in with --plugin PATH)";
+    return false;
+  }
+  return true;
+}
+
+static bool Prepare(const std::string &text, const KnownMethods &known, BoundCall *bound, CallFault *fault) {
+  ParsedCall call;
+  return ParseCall(text, &call, fault) && BindCall(call, known.forms, kMaxCallArity, bound, fault);
+}
+
+static void ReportFault(const std::string &where, const std::string &text, const CallFault &fault) {
+  WriteError("kelcall: " + where + ", column " + std::to_string(ColumnOf(text, fault.offset)) + ": " +
+             fault.problem + "\n");
+}
+
+/* Makes one prepared call and prints what it gave. The strings made for it,
+** its arguments and its result, are released afterwards. */
+static void Run(const BoundCall &bound, const KnownMethods &known, const std::string &text, bool echo) {
+  const Declaration &declaration = known.forms[bound.method].declaration;
+  std::vector<MethodValue> values;
+  for (const BoundArgument &argument : bound.arguments) {
+    MethodValue value = {argument.integer, nullptr};
+    if (argument.kind == kValueString) value.string = HostNewString(argument.bytes);
+    values.push_back(value);
+  }
+  MethodValue result = CallMethod(known.functions[bound.method], declaration, values);
+  std::string shown;
+  if (declaration.hasResult)
+    shown = declaration.result == kValueInteger ? std::to_string(result.integer)
+                                                : ShiftJisLiteral(HostStringBytes(result.string));
+  HostReleaseStrings();
+  std::string line = echo ? TrimBlanks(text) + (shown.empty() ? "" : " -> " + shown) : shown;
+  if (!line.empty()) WriteOutput(line + "\n");
+}
+
+static int RunArguments(const Options &options, const KnownMethods &known) {
+  std::vector<BoundCall> prepared;
+  bool refused = false;
+  for (size_t index = 0; index < options.calls.size(); ++index) {
+    BoundCall bound;
+    CallFault fault;
+    if (Prepare(options.calls[index], known, &bound, &fault)) {
+      prepared.push_back(bound);
+    } else {
+      ReportFault("call " + std::to_string(index + 1), options.calls[index], fault);
+      refused = true;
+    }
+  }
+  if (refused) return 2;
+  for (size_t index = 0; index < prepared.size(); ++index) Run(prepared[index], known, options.calls[index], options.echo);
+  return 0;
+}
+
+/* One call per line; a refused line is reported and the next one read. */
+static int RunInput(const Options &options, const KnownMethods &known) {
+  const bool terminal = InputIsTerminal();
+  int status = 0;
+  std::string line;
+  for (size_t number = 1;; ++number) {
+    if (terminal) WriteError("kelcall> ");
+    if (!ReadInputLine(&line)) break;
+    if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    std::string trimmed = TrimBlanks(line);
+    if (trimmed.empty() || trimmed[0] == '\'' || trimmed.compare(0, 2, "//") == 0) continue;
+    BoundCall bound;
+    CallFault fault;
+    if (!Prepare(line, known, &bound, &fault)) {
+      ReportFault("line " + std::to_string(number), line, fault);
+      status = 2;
+      continue;
+    }
+    Run(bound, known, line, options.echo);
+  }
+  if (terminal) WriteError("\n");
+  return status;
+}
+
+int main(int argc, char **argv) {
+  Options options;
+  std::string problem;
+  if (!ReadOptions(CommandArguments(argc, argv), &options, &problem)) {
+    WriteError("kelcall: " + problem + "\n" + kUsage);
+    return 2;
+  }
+  if (options.help) {
+    WriteOutput(kUsage);
+    return 0;
+  }
+
+  std::vector<std::string> paths;
+  for (const std::string &path : options.plugins) paths.push_back(AsLoadPath(path));
+  if (paths.empty()) {
+    for (const char *baseName : {"KelInStr", "KelMid"}) {
+      std::string path;
+      if (!FindDefaultPlugin(baseName, &path, &problem)) {
+        WriteError("kelcall: " + problem + "\n");
+        return 1;
+      }
+      paths.push_back(path);
+    }
+  }
+  std::vector<int> loaded;
+  for (const std::string &path : paths) {
+    std::string error;
+    int plugin = HostLoadPlugin(path, false, &error);
+    if (plugin < 0) {
+      WriteError("kelcall: " + error + "\n");
+      return 1;
+    }
+    loaded.push_back(plugin);
+  }
+
+  KnownMethods known;
+  for (const HostRegisteredMethod &method : HostMethods()) {
+    known.forms.push_back(ReadMethodForm(method.declaration));
+    known.functions.push_back(method.function);
+  }
+
+  if (options.list) {
+    for (size_t index = 0; index < loaded.size(); ++index) {
+      std::string listing = paths[index] + "\n";
+      for (const HostRegisteredMethod &method : HostMethods())
+        if (method.plugin == loaded[index]) listing += "  " + method.declaration + "\n";
+      WriteOutput(listing);
+    }
+    if (options.calls.empty()) return 0;
+  }
+  return options.calls.empty() ? RunInput(options, known) : RunArguments(options, known);
+}
