@@ -52,6 +52,7 @@ coverage:
 	@sh tools/ensure-deps coverage
 	$(CMAKE) --preset coverage
 	$(CMAKE) --build --preset coverage
+	find build/coverage -name '*.gcda' -delete
 	$(CTEST) --preset coverage
 	sh tools/coverage-report
 

@@ -1,0 +1,469 @@
+// What the plug-ins do when the host or the allocator lets them down.
+//
+// Host entries: each one withheld in turn, and each one answered null once
+// and then given, with fresh instances of both plug-ins every time. A
+// missing entry must be skipped, never called, and asked for again at its
+// next use; an entry once given must be kept; the answers must not change,
+// but that a missing build gives the null handle.
+//
+// A long run of calls with every lock undone and no string built that was
+// not handed back (LeakSanitizer watches the plug-ins' own memory natively).
+//
+// The cores linked in: a host with no resolver at all, and the confirmed
+// search's two scratch buffers, each refused in turn. The cores are linked
+// into this test with malloc and free wrapped (tests/failing_alloc.cpp),
+// since a loaded plug-in's allocator cannot be reached from outside.
+#include <gtest/gtest.h>
+
+#include <stdint.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/host_boundary.h"
+#include "search/search_methods.h"
+#include "substring/substring_methods.h"
+#include "tests/plugin_calls.h"
+#include "tests/test_bytes.h"
+
+// tests/failing_alloc.cpp
+void WatchAllocations(size_t size, int failOrdinal);
+void StopWatchingAllocations();
+int WatchedAllocationsAsked();
+int WatchedAllocationsHeld();
+
+namespace {
+
+const char *const kSearchDeclarations[] = {
+    "kel_InStrCheckType( Type as Integer )",
+    "kel_InStr(Source as String, find as String) as Integer",
+    "kel_StartInStr(Start as Integer, Source as string, find as String) as Integer",
+    "kel_InStrB(Source as String, find as String) as Integer",
+    "kel_StartInStrB(Start as Integer, Source as string, find as String) as Integer",
+};
+
+const char *const kSubstringDeclarations[] = {
+    "kel_Mid(Source as String, Start as Integer) as String",
+    "kel_MidB(Source as String, Start as Integer) as String",
+    "kel_LenMid(Source as string, Start as Integer, Length as Integer) as String",
+    "kel_LenMidB(Source as string, Start as Integer, Length as Integer) as String",
+};
+
+enum SearchKind { kInStr, kStartInStr, kInStrB, kStartInStrB };
+
+struct SearchCall {
+  SearchKind kind;
+  int32_t checkType;
+  int32_t start;
+  const char *source;
+  const char *find;
+};
+
+// Each character-wise call here gets past the argument checks, so it locks
+// and unlocks both strings; a confirmed search, a rejected raw match and a
+// start beyond the end among them.
+const SearchCall kSearchCalls[] = {
+    {kInStr, 0, 1, "xA\x82\x41" "A\x82\x61", "a\x82\x61"},
+    {kInStr, 0, 1, "ABC", "b"},
+    {kInStr, 2, 1, "ABC", "b"},
+    {kStartInStr, 0, 3, "abcabc", "a"},
+    {kStartInStr, 0, 9, "abc", "a"},
+    {kStartInStr, 0, 2, "\x82\xA0" "A", "A"},
+    {kInStr, 0, 1, "\x81\x40\x40", "\x40"},
+    {kInStrB, 0, 1, "abcabc", "ca"},
+    {kStartInStrB, 0, 4, "abcabc", "a"},
+};
+
+enum SubstringKind { kMid, kMidB, kLenMid, kLenMidB };
+
+struct SubstringCall {
+  SubstringKind kind;
+  const char *source;
+  int32_t start;
+  int32_t length;
+};
+
+const SubstringCall kSubstringCalls[] = {
+    {kMid, "a\x82\xA0" "b", 2, 0},  {kLenMid, "a\x82\xA0" "b", 2, 1}, {kMidB, "abc", 3, 0},
+    {kLenMidB, "abc", 2, INT32_MAX}, {kMid, "abc", 4, 0},             {kLenMid, "abc", 0, 1},
+};
+
+int32_t CallSearch(const SearchPluginMethods &plugin, const SearchCall &call) {
+  plugin.checkType(call.checkType);
+  HostString source = HostNewString(call.source);
+  HostString find = HostNewString(call.find);
+  int32_t answer = 0;
+  switch (call.kind) {
+    case kInStr: answer = plugin.inStr(source, find); break;
+    case kStartInStr: answer = plugin.startInStr(call.start, source, find); break;
+    case kInStrB: answer = plugin.inStrB(source, find); break;
+    case kStartInStrB: answer = plugin.startInStrB(call.start, source, find); break;
+  }
+  plugin.checkType(0);
+  return answer;
+}
+
+HostString CallSubstring(const SubstringPluginMethods &plugin, const SubstringCall &call) {
+  HostString source = HostNewString(call.source);
+  switch (call.kind) {
+    case kMid: return plugin.mid(source, call.start);
+    case kMidB: return plugin.midB(source, call.start);
+    case kLenMid: return plugin.lenMid(source, call.start, call.length);
+    case kLenMidB: return plugin.lenMidB(source, call.start, call.length);
+  }
+  return nullptr;
+}
+
+// What one run of the call tables gave; a null result is told apart from
+// an empty one.
+struct Answers {
+  std::vector<int32_t> searches;
+  std::vector<std::string> cuts;
+  std::vector<bool> nullCuts;
+};
+
+Answers RunCalls(const SearchPluginMethods &search, const SubstringPluginMethods &substring) {
+  Answers answers;
+  if (search.checkType != nullptr)
+    for (const SearchCall &call : kSearchCalls) answers.searches.push_back(CallSearch(search, call));
+  if (substring.mid != nullptr) {
+    for (const SubstringCall &call : kSubstringCalls) {
+      HostString result = CallSubstring(substring, call);
+      answers.cuts.push_back(HostStringBytes(result));
+      answers.nullCuts.push_back(result == nullptr);
+    }
+  }
+  return answers;
+}
+
+int CharacterWiseSearchCalls() {
+  int count = 0;
+  for (const SearchCall &call : kSearchCalls) count += call.kind == kInStr || call.kind == kStartInStr;
+  return count;
+}
+
+size_t CountEvents(HostEventKind kind) {
+  size_t count = 0;
+  for (const HostEvent &event : HostEvents()) count += event.kind == kind;
+  return count;
+}
+
+std::vector<int32_t> VersionsOf(int plugin) {
+  std::vector<int32_t> versions;
+  for (const HostVersionCall &call : HostVersionCalls())
+    if (call.plugin == plugin) versions.push_back(call.version);
+  return versions;
+}
+
+// One host entry, how often the two plug-ins use it over a load of each and
+// one run of the call tables, and how many of the two use it at all.
+struct EntryUse {
+  const char *name;
+  HostEventKind kind;
+  int uses;
+  int users;
+};
+
+// searchRuns and substringRuns: whether each plug-in registered what the
+// call tables need.
+std::vector<EntryUse> EntryUses(bool searchRuns, bool substringRuns) {
+  const int locks = (searchRuns ? 2 * CharacterWiseSearchCalls() : 0) +
+                    (substringRuns ? static_cast<int>(std::size(kSubstringCalls)) : 0);
+  const int lockers = (searchRuns ? 1 : 0) + (substringRuns ? 1 : 0);
+  const int builds = substringRuns ? static_cast<int>(std::size(kSubstringCalls)) : 0;
+  return {
+      {"RegisterPluginVersion", kHostEventVersion, 2, 2},
+      {"PluginRegisterMethod", kHostEventRegister, 9, 2},
+      {"REALLockString", kHostEventLock, locks, lockers},
+      {"REALUnlockString", kHostEventUnlock, locks, lockers},
+      {"REALBuildString", kHostEventBuild, builds, substringRuns ? 1 : 0},
+  };
+}
+
+class HostEntryFailures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HostResetEntries();
+    HostClearEvents();
+    HostSetRecording(true);
+  }
+  void TearDown() override {
+    HostResetEntries();
+    HostReleaseStrings();
+  }
+};
+
+// Every entry withheld in turn, then every entry answered null once: the
+// skipped uses are exactly the ones whose entry was missing, each is asked
+// for again at its next use, and once given an entry is kept.
+TEST_F(HostEntryFailures, EachEntryWithheldOrAnsweredNullOnce) {
+  const Answers expected = RunCalls(SearchPlugin(), SubstringPlugin());
+  ASSERT_EQ(expected.searches.size(), std::size(kSearchCalls));
+  for (bool withheld : {true, false}) {
+    for (const EntryUse &missing : EntryUses(true, true)) {
+      const std::string row = std::string(missing.name) + (withheld ? " withheld" : " answered null once");
+      HostResetEntries();
+      HostClearEvents();
+      if (withheld)
+        HostWithholdEntry(missing.name, true);
+      else
+        HostAnswerNullTimes(missing.name, 1);
+      const int searchPlugin = LoadPlugin("KelInStr", true);
+      const int substringPlugin = LoadPlugin("KelMid", true);
+      const SearchPluginMethods search = SearchMethodsOf(searchPlugin);
+      const SubstringPluginMethods substring = SubstringMethodsOf(substringPlugin);
+      const Answers answers = RunCalls(search, substring);
+      const bool versionMissing = missing.kind == kHostEventVersion;
+      const bool registrationMissing = missing.kind == kHostEventRegister;
+
+      // The search plug-in starts first, so a single null answer falls on it.
+      EXPECT_EQ(VersionsOf(searchPlugin), versionMissing ? std::vector<int32_t>{} : std::vector<int32_t>{5}) << row;
+      EXPECT_EQ(VersionsOf(substringPlugin),
+                versionMissing && withheld ? std::vector<int32_t>{} : std::vector<int32_t>{5})
+          << row;
+      std::vector<std::string> searchDeclarations(std::begin(kSearchDeclarations), std::end(kSearchDeclarations));
+      std::vector<std::string> substringDeclarations(std::begin(kSubstringDeclarations),
+                                                     std::end(kSubstringDeclarations));
+      if (registrationMissing && withheld) {
+        searchDeclarations.clear();
+        substringDeclarations.clear();
+      } else if (registrationMissing) {
+        searchDeclarations.erase(searchDeclarations.begin());
+      }
+      EXPECT_EQ(DeclarationsOf(searchPlugin), searchDeclarations) << row;
+      EXPECT_EQ(DeclarationsOf(substringPlugin), substringDeclarations) << row;
+
+      if (registrationMissing) {
+        EXPECT_TRUE(withheld || answers.cuts == expected.cuts) << row;
+      } else {
+        EXPECT_EQ(answers.searches, expected.searches) << row;
+        if (missing.kind == kHostEventBuild) {
+          for (size_t index = 0; index < answers.nullCuts.size(); ++index) {
+            const bool nullExpected = withheld || index == 0;
+            EXPECT_EQ(answers.nullCuts[index], nullExpected) << row << ", substring call " << index;
+            EXPECT_TRUE(nullExpected || answers.cuts[index] == expected.cuts[index]) << row << ", call " << index;
+          }
+        } else {
+          EXPECT_EQ(answers.cuts, expected.cuts) << row;
+          EXPECT_EQ(answers.nullCuts, std::vector<bool>(answers.cuts.size(), false)) << row;
+        }
+      }
+
+      // kel_InStrCheckType is the first registration, and the search calls
+      // need it.
+      for (const EntryUse &entry : EntryUses(!registrationMissing, !(registrationMissing && withheld))) {
+        const std::string what = row + ": " + entry.name;
+        if (entry.kind == missing.kind) {
+          EXPECT_EQ(CountEvents(entry.kind), static_cast<size_t>(withheld ? 0 : entry.uses - 1)) << what;
+          // A null answer is not kept: every use asks again, until one is
+          // answered. The version is asked for once per start either way.
+          int asked = withheld ? entry.uses : entry.users + 1;
+          if (entry.kind == kHostEventVersion) asked = entry.users;
+          EXPECT_EQ(HostResolveCount(entry.name), asked) << what;
+        } else {
+          EXPECT_EQ(CountEvents(entry.kind), static_cast<size_t>(entry.uses)) << what;
+          EXPECT_EQ(HostResolveCount(entry.name), entry.users) << what;
+        }
+      }
+      HostResetEntries();
+      HostReleaseStrings();
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// Thousands of calls across all nine methods, with null, empty and short
+// strings and Starts and Lengths at the edges: afterwards no string is left
+// locked, and the host holds exactly the strings made for the calls plus one
+// result for every substring call.
+TEST_F(HostEntryFailures, LongRunLeavesNothingLockedAndNoStringBehind) {
+  const SearchPluginMethods search = SearchMethodsOf(LoadPlugin("KelInStr", true));
+  const SubstringPluginMethods substring = SubstringMethodsOf(LoadPlugin("KelMid", true));
+  ASSERT_NE(search.inStr, nullptr);
+  ASSERT_NE(substring.mid, nullptr);
+  const std::string texts[] = {"", "a", "A", "abcabc", "xA\x82\x41" "A\x82\x61", "a\x82\x61", "\x82", "\x82\xA0" "A",
+                               "\x81\x40\x40", "@@", "\xB1\xB2\xFF", "abc\x82"};
+  std::vector<HostString> pool = {nullptr};
+  for (const std::string &text : texts) pool.push_back(HostNewString(text));
+  const size_t made = HostLiveStringCount();
+  const int32_t edges[] = {INT32_MIN, -1, 0, 1, 2, 3, 4, 7, INT32_MAX};
+  const int32_t checkTypes[] = {0, 1, 2, -1, 65536, 65537};
+
+  HostSetRecording(false);
+  HostClearEvents();
+  uint32_t state = 20240601u;
+  size_t cuts = 0;
+  size_t expectedEntryCalls = 0;
+  const int kCalls = 20000;
+  for (int call = 0; call < kCalls; ++call) {
+    const uint32_t method = NextRandom(&state) % 9;
+    HostString source = pool[NextRandom(&state) % pool.size()];
+    HostString find = pool[NextRandom(&state) % pool.size()];
+    const int32_t start = edges[NextRandom(&state) % std::size(edges)];
+    const int32_t length = edges[NextRandom(&state) % std::size(edges)];
+    const bool bothGiven = source != nullptr && find != nullptr;
+    const bool bothFilled = bothGiven && HostStringBytes(source).size() > 0 && HostStringBytes(find).size() > 0;
+    switch (method) {
+      case 0: search.checkType(checkTypes[NextRandom(&state) % std::size(checkTypes)]); break;
+      case 1: search.inStr(source, find); expectedEntryCalls += bothFilled ? 4 : 0; break;
+      case 2: search.startInStr(start, source, find); expectedEntryCalls += bothFilled && start >= 1 ? 4 : 0; break;
+      case 3: search.inStrB(source, find); break;
+      case 4: search.startInStrB(start, source, find); break;
+      case 5: substring.mid(source, start); break;
+      case 6: substring.midB(source, start); break;
+      case 7: substring.lenMid(source, start, length); break;
+      case 8: substring.lenMidB(source, start, length); break;
+    }
+    if (method >= 5) {
+      ++cuts;
+      expectedEntryCalls += 3;
+    }
+    for (HostString string : pool) ASSERT_EQ(HostLockBalance(string), 0) << "call " << call << ", method " << method;
+  }
+  search.checkType(0);
+  HostSetRecording(true);
+  EXPECT_EQ(HostEntryCallCount(), expectedEntryCalls);
+  EXPECT_EQ(HostLiveStringCount(), made + cuts);
+  HostReleaseStrings();
+  EXPECT_EQ(HostLiveStringCount(), 0u);
+}
+
+// ---- The cores linked in ----------------------------------------------------
+
+// Whether the linked cores have been started with the host's resolver; their
+// entry slots are empty until then.
+bool gLinkedCoresStarted;
+
+// The cores linked in here have their own entry slots; they reach the host
+// through the resolver as a loaded plug-in does.
+void StartLinkedCores() {
+  if (gLinkedCoresStarted) return;
+  REALPluginMain(HostResolver());
+  gLinkedCoresStarted = true;
+}
+
+class LinkedCores : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HostResetEntries();
+    HostClearEvents();
+    HostSetRecording(false);
+  }
+  void TearDown() override {
+    StopWatchingAllocations();
+    HostSetRecording(true);
+    HostReleaseStrings();
+    if (gLinkedCoresStarted) kel_InStrCheckType(0);
+  }
+};
+
+// A host that hands over no resolver at all: every entry is missing at once.
+// The methods still answer, a substring method with the null handle, and
+// nothing of the host is called. Only a core that has never fetched an entry
+// shows this, so it must come before the first start with the resolver.
+TEST_F(LinkedCores, WithoutAResolverEveryEntryIsSkipped) {
+  if (gLinkedCoresStarted) GTEST_SKIP() << "the linked cores have already fetched their entries";
+  REALPluginMain(nullptr);
+  HostString source = HostNewString("xA\x82\x41" "A\x82\x61");
+  HostString find = HostNewString("a\x82\x61");
+  EXPECT_EQ(kel_InStr(source, find), 4);
+  EXPECT_EQ(kel_StartInStr(5, source, find), 0);
+  EXPECT_EQ(kel_InStrB(source, HostNewString("A\x82\x61")), 5);
+  EXPECT_EQ(kel_Mid(source, 2), nullptr);
+  EXPECT_EQ(kel_LenMidB(source, 1, 2), nullptr);
+  EXPECT_EQ(HostEntryCallCount(), 0u);
+  EXPECT_EQ(HostResolveCount("REALLockString"), 0);
+  StartLinkedCores();
+  // Given a resolver, the same core asks for what it lacked.
+  HostClearEvents();
+  EXPECT_EQ(kel_InStr(source, find), 4);
+  EXPECT_EQ(HostEntryCallCount(), 4u);
+  EXPECT_EQ(HostStringBytes(kel_Mid(source, 5)), "\x82\x61");
+}
+
+// ---- The confirmed search without its scratch buffers ----------------------
+
+struct ScratchCase {
+  int32_t start;  // 0: kel_InStr
+  std::string source;
+  std::string find;
+  int32_t answer;     // with both buffers given
+  int allocations;    // of find length + 1 bytes, per call
+};
+
+// The find 'a' 0x82 0x61 and its kin take the confirmed search (a letter
+// first, a double-byte character with a letter for second byte); the others
+// must allocate nothing.
+const ScratchCase kScratchCases[] = {
+    {0, "A\x82\x61", "a\x82\x61", 1, 2},
+    {0, "A\x82\x41", "a\x82\x61", 0, 2},
+    {0, "xA\x82\x41" "A\x82\x61", "a\x82\x61", 4, 2},  // a rejected candidate: still one pair of buffers
+    {2, "xA\x82\x41" "A\x82\x61", "a\x82\x61", 4, 2},
+    {1, "zzzzab\x82\x61", "AB\x82\x61", 5, 2},
+    {0, "ab", "a\x82\x61", 0, 2},                    // a find longer than the source
+    {9, "A\x82\x61", "a\x82\x61", 0, 0},             // no third character: no search
+    {0, "A\x82\x61", "a\x82\xA0", 0, 0},
+    {0, "abcabc", "bca", 2, 0},
+    {0, "\x81\x40\x40", "\x40", 2, 0},
+    {0, "\x82\xA0\x82\xA1", "\x82\xA1", 2, 0},
+};
+
+int32_t CallCoreSearch(const ScratchCase &testCase, HostString source, HostString find) {
+  return testCase.start == 0 ? kel_InStr(source, find) : kel_StartInStr(testCase.start, source, find);
+}
+
+std::string CaseLabel(const ScratchCase &testCase) {
+  return Hex(testCase.source) + " from " + std::to_string(testCase.start) + " for " + Hex(testCase.find);
+}
+
+TEST_F(LinkedCores, EitherScratchBufferRefusedAnswersZeroAndGivesEverythingBack) {
+  StartLinkedCores();
+  for (const ScratchCase &testCase : kScratchCases) {
+    HostString source = HostNewString(testCase.source);
+    HostString find = HostNewString(testCase.find);
+    const size_t bufferSize = testCase.find.size() + 1;
+    // Refuse the first buffer, the second, or none (the third is never
+    // asked for).
+    for (int refused : {1, 2, 3}) {
+      const std::string label = CaseLabel(testCase) + ", allocation " + std::to_string(refused) + " refused";
+      HostClearEvents();
+      WatchAllocations(bufferSize, refused);
+      const int32_t answer = CallCoreSearch(testCase, source, find);
+      StopWatchingAllocations();
+      const bool failed = refused <= testCase.allocations;
+      EXPECT_EQ(answer, failed ? 0 : testCase.answer) << label;
+      EXPECT_EQ(WatchedAllocationsAsked(), failed ? refused : testCase.allocations) << label;
+      EXPECT_EQ(WatchedAllocationsHeld(), 0) << label << ": a buffer was not freed";
+      EXPECT_EQ(HostEntryCallCount(), 4u) << label;
+      EXPECT_EQ(HostLockBalance(source), 0) << label;
+      EXPECT_EQ(HostLockBalance(find), 0) << label;
+    }
+    // The byte-wise search takes no memory of its own either.
+    WatchAllocations(bufferSize, 0);
+    kel_InStrB(source, find);
+    EXPECT_EQ(WatchedAllocationsAsked(), 0) << CaseLabel(testCase);
+  }
+}
+
+// A refused buffer leaves nothing behind: the check type set for one call
+// is used up, and the next call gets both buffers and the right answer.
+TEST_F(LinkedCores, TheCallAfterARefusalIsAnsweredInFull) {
+  StartLinkedCores();
+  HostString source = HostNewString("xA\x82\x41" "A\x82\x61");
+  HostString find = HostNewString("a\x82\x61");
+  kel_InStrCheckType(1);
+  WatchAllocations(4, 1);
+  EXPECT_EQ(kel_InStr(source, find), 0);  // exact for this call: no confirmed search, nothing refused
+  EXPECT_EQ(WatchedAllocationsAsked(), 0);
+  EXPECT_EQ(kel_InStr(source, find), 0);  // automatic again: the first buffer is refused
+  EXPECT_EQ(WatchedAllocationsAsked(), 1);
+  EXPECT_EQ(kel_InStr(source, find), 4);
+  EXPECT_EQ(WatchedAllocationsAsked(), 3);
+  EXPECT_EQ(WatchedAllocationsHeld(), 0);
+  StopWatchingAllocations();
+  EXPECT_EQ(HostLockBalance(source), 0);
+  EXPECT_EQ(HostLockBalance(find), 0);
+}
+
+}  // namespace

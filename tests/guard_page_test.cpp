@@ -1,0 +1,516 @@
+// Every method of both plug-ins over short and long texts, each string
+// ending on the last byte before an inaccessible page and lying in read-only
+// pages: a read past the end of a source or a find, or a write into either,
+// crashes the sweep instead of passing unseen.
+//
+// The answers are held to what a caller can see without a model of the
+// search: results within bounds, a method agreeing with its twin, a search
+// answer pointing at bytes that match, a find cut from the text found where
+// it was cut, and both plug-ins agreeing on where characters begin. Every
+// call is also held to its frame: each lock undone, no host entry called by
+// the byte-wise searches, every result built from inside its source.
+#include <gtest/gtest.h>
+
+#include <stdint.h>
+#include <stdio.h>
+
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/plugin_calls.h"
+#include "tests/test_bytes.h"
+
+namespace {
+
+// Texts up to this length are swept with every Start and every run of up to
+// three bytes as a find.
+const uint32_t kLongestShortText = 40;
+
+// Long texts reach the walks and scans that go a word or a block at a time;
+// they are swept with the Starts and finds at their front, their end and
+// around multiples of 32 bytes, where such a pass hands over to the next.
+const uint32_t kLongLengths[] = {65, 66, 67, 130, 131, 200};
+
+// A text of some length is the prefix and then the cycle over and over, cut
+// to that length; optionally with its last byte turned into a lead byte.
+struct TextPattern {
+  const char *prefix;
+  const char *cycle;
+  bool alsoWithLeadLast;  // the cycle does not end on a lone lead byte by itself
+};
+
+const TextPattern kPatterns[] = {
+    {"", "aB@\\cD1 xyZ_q", true},                                  // ASCII runs beyond eight bytes
+    {"", "\x82\xA0", false},                                       // pairs; odd lengths end on a lone lead
+    {"x", "\x83\x61", false},                                      // pairs at odd offsets, letter second bytes
+    {"", "\x81", false},                                           // every byte both a lead and a trail byte
+    {"", "abcdefghi\x82\x61\x82 \xE0\x40\x81\x7F\xFC\xFC", true},  // a run, then pairs and leads standing alone
+    {"", "\xB1\xB2\\@\x81\\\xA0", true},                           // half-width katakana, 0x5C, '@'
+};
+
+// Bytes for the random texts: both cases, the bytes a pair can be made of,
+// and the ones that are neither lead nor trail.
+const uint8_t kPalette[] = {0x00, 'a', 'A', 'z', 'Z', '@', 0x5C, 0x61, 0x41, 0x7F, 0x80, 0x81, 0x82,
+                            0x9F, 0xA0, 0xB1, 0xDF, 0xE0, 0xEF, 0xFC, 0xFD, 0xFE, 0xFF, 0x20, '1'};
+
+std::vector<std::string> TextsOfLength(uint32_t length) {
+  std::set<std::string> texts;
+  for (const TextPattern &pattern : kPatterns) {
+    std::string text = pattern.prefix;
+    while (text.size() < length) text += pattern.cycle;
+    text.resize(length);
+    texts.insert(text);
+    if (pattern.alsoWithLeadLast && length > 0) {
+      text[length - 1] = '\x82';
+      texts.insert(text);
+    }
+  }
+  uint32_t state = 0x5EED0000u + length;
+  for (int variant = 0; variant < 2; ++variant) {
+    std::string text(length, '\0');
+    for (char &byte : text) byte = static_cast<char>(kPalette[NextRandom(&state) % sizeof kPalette]);
+    if (variant == 1 && length > 0) text[length - 1] = '\x9F';
+    texts.insert(text);
+  }
+  return std::vector<std::string>(texts.begin(), texts.end());
+}
+
+// Whether a position (a byte offset or a character number) is one the
+// sweep dwells on: all of them in a short text; in a long one the first
+// few, the last few and those next to a multiple of 32.
+bool Dwells(bool everything, int64_t position, int64_t end) {
+  if (everything || position < 3 || position + 6 >= end) return true;
+  const int64_t phase = position % 32;
+  return phase == 31 || phase == 0 || phase == 1;
+}
+
+// The Starts for a text of length bytes and characters characters: the
+// extremes, below 1, and the positions the sweep dwells on, by character
+// and by byte, up to a little beyond the end.
+std::vector<int32_t> StartsFor(bool everything, uint32_t length, int64_t characters) {
+  std::set<int64_t> values = {INT32_MIN, -1, 0, INT32_MAX};
+  for (int64_t value = 1; value <= static_cast<int64_t>(length) + 2; ++value)
+    if (Dwells(everything, value, characters + 1) || Dwells(false, value, static_cast<int64_t>(length) + 1))
+      values.insert(value);
+  return std::vector<int32_t>(values.begin(), values.end());
+}
+
+// The Lengths that can make a difference from a Start with left characters
+// (or bytes) left: below 1, one, the rest, one more, and INT32_MAX, which
+// stands for every Length beyond. From the first and the last few Starts
+// also the other negative and inside cuts, one short of the rest and two;
+// from a Start outside the text (left 0) every Length gives the empty
+// string.
+std::vector<int32_t> LengthsFor(int64_t left, bool nearAnEnd) {
+  std::set<int64_t> values = {INT32_MIN, 0, 1, INT32_MAX};
+  if (left > 0) values.insert({left, left + 1});
+  if (left > 0 && nearAnEnd) values.insert({-1, 2, left - 1});
+  return std::vector<int32_t>(values.begin(), values.end());
+}
+
+const uint8_t *TextOf(HostString string) { return string->storage + 1; }
+
+bool EqualFolded(const std::string &text, size_t offset, const std::string &find) {
+  if (offset + find.size() > text.size()) return false;
+  for (size_t index = 0; index < find.size(); ++index) {
+    unsigned char left = static_cast<unsigned char>(text[offset + index]);
+    unsigned char right = static_cast<unsigned char>(find[index]);
+    if (left >= 'a' && left <= 'z') left = static_cast<unsigned char>(left - 0x20);
+    if (right >= 'a' && right <= 'z') right = static_cast<unsigned char>(right - 0x20);
+    if (left != right) return false;
+  }
+  return true;
+}
+
+bool EqualExact(const std::string &text, size_t offset, const std::string &find) {
+  return offset + find.size() <= text.size() && text.compare(offset, find.size(), find) == 0;
+}
+
+bool IsLeadByte(char byte) {
+  const uint8_t value = static_cast<uint8_t>(byte);
+  return (value >= 0x81 && value <= 0x9F) || (value >= 0xE0 && value <= 0xFC);
+}
+
+size_t gCalls;
+
+std::string Label(const char *method, const std::string &text, int32_t start, int32_t length) {
+  return std::string(method) + "(" + Hex(text) + ", " + std::to_string(start) + ", " + std::to_string(length) + ")";
+}
+
+// The frame of one substring call that has just been made with recording on:
+// one lock and one unlock of the source, one build, from inside the source
+// or from (null, 0). Gives the result's bytes.
+std::string CheckedCut(HostString source, HostString result, const char *method, const std::string &text,
+                       int32_t start, int32_t count) {
+  ++gCalls;
+  EXPECT_EQ(HostLockBalance(source), 0) << Label(method, text, start, count);
+  EXPECT_EQ(HostEntryCallCount(), 3u) << Label(method, text, start, count);
+  const HostEvent *build = nullptr;
+  for (const HostEvent &event : HostEvents())
+    if (event.kind == kHostEventBuild) build = &event;
+  EXPECT_NE(build, nullptr) << Label(method, text, start, count);
+  if (build != nullptr) {
+    EXPECT_EQ(build->handle, result) << Label(method, text, start, count);
+    const uint8_t *address = static_cast<const uint8_t *>(build->address);
+    if (build->count == 0) {
+      EXPECT_EQ(address, nullptr) << Label(method, text, start, count) << ": empty result from a non-null address";
+    } else if (source == nullptr) {
+      ADD_FAILURE() << Label(method, text, start, count) << ": a result from a null source";
+    } else {
+      const uint8_t *bytes = TextOf(source);
+      EXPECT_TRUE(address >= bytes && build->count > 0 && address + build->count <= bytes + text.size())
+          << Label(method, text, start, count) << ": built from outside the source";
+    }
+  }
+  return HostStringBytes(result);
+}
+
+// Where the characters of the text begin, as kel_Mid tells: the k-th one
+// begins where kel_Mid(k) leaves as many bytes as it gives. The last entry
+// is the text's length.
+std::vector<uint32_t> CharacterStarts(HostString source, const std::string &text) {
+  const SubstringPluginMethods &plugin = SubstringPlugin();
+  std::vector<uint32_t> starts;
+  size_t before = text.size() + 1;
+  for (int32_t number = 1; static_cast<size_t>(number) <= text.size() + 1; ++number) {
+    HostClearEvents();
+    const std::string rest = CheckedCut(source, plugin.mid(source, number), "kel_Mid", text, number, 0);
+    EXPECT_TRUE(rest.size() < before || rest.empty()) << Label("kel_Mid", text, number, 0) << " did not advance";
+    EXPECT_TRUE(text.compare(text.size() - rest.size(), rest.size(), rest) == 0)
+        << Label("kel_Mid", text, number, 0) << " is no suffix";
+    if (rest.empty()) break;
+    starts.push_back(static_cast<uint32_t>(text.size() - rest.size()));
+    before = rest.size();
+  }
+  EXPECT_TRUE(starts.empty() || starts[0] == 0) << Hex(text);
+  starts.push_back(static_cast<uint32_t>(text.size()));
+  // One character is one byte, or two beginning with a lead byte.
+  for (size_t number = 0; number + 1 < starts.size(); ++number) {
+    const uint32_t size = starts[number + 1] - starts[number];
+    EXPECT_TRUE(size == 1 || (size == 2 && IsLeadByte(text[starts[number]])))
+        << "character " << number + 1 << " of " << Hex(text) << " has " << size << " bytes";
+  }
+  return starts;
+}
+
+void SweepSubstrings(const std::string &text, bool everything) {
+  const SubstringPluginMethods &plugin = SubstringPlugin();
+  HostString source = HostNewString(text);
+  const uint32_t length = static_cast<uint32_t>(text.size());
+  const std::vector<uint32_t> starts = CharacterStarts(source, text);
+  const int64_t characters = static_cast<int64_t>(starts.size()) - 1;
+
+  // What kel_Mid gives from the k-th character, k from 1 to the count.
+  auto restFrom = [&](int64_t number) { return text.substr(starts[static_cast<size_t>(number - 1)]); };
+
+  for (int32_t start : StartsFor(everything, length, characters)) {
+    const bool startsInside = start >= 1 && start <= characters;
+    // CharacterStarts has asked kel_Mid for every character and one more.
+    if (start < 1 || start > characters + 1) {
+      HostClearEvents();
+      const std::string mid = CheckedCut(source, plugin.mid(source, start), "kel_Mid", text, start, 0);
+      EXPECT_EQ(mid, "") << Label("kel_Mid", text, start, 0) << " gave " << Hex(mid);
+    }
+
+    const bool byteInside = start >= 1 && static_cast<uint32_t>(start) <= length;
+    HostClearEvents();
+    const std::string midB = CheckedCut(source, plugin.midB(source, start), "kel_MidB", text, start, 0);
+    const std::string expectedMidB = byteInside ? text.substr(static_cast<size_t>(start) - 1) : std::string();
+    EXPECT_EQ(midB, expectedMidB) << Label("kel_MidB", text, start, 0) << " gave " << Hex(midB);
+
+    const int64_t charactersLeft = startsInside ? characters - start + 1 : 0;
+    for (int32_t count : LengthsFor(charactersLeft, start <= 3 || charactersLeft <= 3)) {
+      // kel_LenMid(k, L) followed by kel_Mid(k + L) is kel_Mid(k); with L at
+      // least the characters left it is kel_Mid(k) itself.
+      std::string expected;
+      if (startsInside && count >= 1) {
+        if (count >= charactersLeft) {
+          expected = restFrom(start);
+        } else {
+          const uint32_t from = starts[static_cast<size_t>(start - 1)];
+          expected = text.substr(from, starts[static_cast<size_t>(start - 1 + count)] - from);
+        }
+      }
+      HostClearEvents();
+      const std::string lenMid =
+          CheckedCut(source, plugin.lenMid(source, start, count), "kel_LenMid", text, start, count);
+      EXPECT_EQ(lenMid, expected) << Label("kel_LenMid", text, start, count) << " gave " << Hex(lenMid);
+    }
+
+    const int64_t bytesLeft = byteInside ? static_cast<int64_t>(length) - start + 1 : 0;
+    for (int32_t count : LengthsFor(bytesLeft, start <= 3 || bytesLeft <= 3)) {
+      std::string expected;
+      if (byteInside && count >= 1) expected = text.substr(static_cast<size_t>(start) - 1, static_cast<size_t>(count));
+      HostClearEvents();
+      const std::string lenMidB =
+          CheckedCut(source, plugin.lenMidB(source, start, count), "kel_LenMidB", text, start, count);
+      EXPECT_EQ(lenMidB, expected) << Label("kel_LenMidB", text, start, count) << " gave " << Hex(lenMidB);
+    }
+  }
+  EXPECT_EQ(Hex(HostStringBytes(source)), Hex(text)) << "a substring method changed its source";
+}
+
+// The finds for one text: the runs of one to three bytes and the characters
+// and pairs of characters where the sweep dwells, the text itself, finds
+// longer than the text, the empty find, and a few that need not occur.
+std::vector<std::string> FindsFor(const std::string &text, const std::vector<uint32_t> &starts, bool everything) {
+  static const char *const kOthers[] = {"a", "A", "z", "@", "\\", "1", "\x82", "\xA0", "\xFF", "@@", "zz",
+                                        "\x82\xA0", "a\x82\x61", "A\x82\x41", "\x82\x61\x62", "a\x82"};
+  std::set<std::string> finds(std::begin(kOthers), std::end(kOthers));
+  const int64_t length = static_cast<int64_t>(text.size());
+  for (int64_t offset = 0; offset < length; ++offset) {
+    if (!Dwells(everything, offset, length)) continue;
+    for (int64_t size = 1; size <= 3 && offset + size <= length; ++size)
+      finds.insert(text.substr(static_cast<size_t>(offset), static_cast<size_t>(size)));
+  }
+  const int64_t characters = static_cast<int64_t>(starts.size()) - 1;
+  for (int64_t number = 0; number < characters; ++number) {
+    if (!Dwells(everything, number, characters)) continue;
+    const size_t index = static_cast<size_t>(number);
+    finds.insert(text.substr(starts[index], starts[index + 1] - starts[index]));
+    if (number + 1 < characters) finds.insert(text.substr(starts[index], starts[index + 2] - starts[index]));
+  }
+  finds.insert(text);
+  finds.insert(text + "x");
+  finds.insert("\x82" + text);
+  finds.insert(std::string());
+  return std::vector<std::string>(finds.begin(), finds.end());
+}
+
+std::string Context(const std::string &text, const std::string &find) { return " in " + Hex(text) + " for " + Hex(find); }
+
+std::string SearchLabel(int32_t start, const std::string &text, const std::string &find, int32_t checkType) {
+  return "kel_StartInStr(" + std::to_string(start) + ")" + Context(text, find) + " with check type " +
+         std::to_string(checkType);
+}
+
+// Check types that must act as exact matching, and ones that must act as
+// automatic, by their low 16 bits.
+const std::vector<int32_t> kExactCheckTypes = {1, -1, 65537, INT32_MAX, 32767};
+const std::vector<int32_t> kAutomaticCheckTypes = {65536, INT32_MIN, -65536};
+
+const int32_t kNotAsked = -1;
+
+// The character-wise search of one find from every Start of the plan, with
+// one check type; the answers by Start, kNotAsked where none was made.
+std::vector<int32_t> SweepCharacterSearch(HostString source, HostString find, const std::string &text,
+                                          const std::string &findBytes, const std::vector<uint32_t> &starts,
+                                          const std::vector<int32_t> &startValues, int32_t checkType) {
+  const SearchPluginMethods &plugin = SearchPlugin();
+  const int32_t characters = static_cast<int32_t>(starts.size()) - 1;
+  const bool searchable = !text.empty() && !findBytes.empty();
+  std::vector<int32_t> answers(static_cast<size_t>(characters) + 2, kNotAsked);
+  for (int32_t start : startValues) {
+    plugin.checkType(checkType);
+    const size_t callsBefore = HostEntryCallCount();
+    const int32_t answer = plugin.startInStr(start, source, find);
+    ++gCalls;
+    EXPECT_EQ(HostEntryCallCount() - callsBefore, searchable && start >= 1 ? 4u : 0u)
+        << SearchLabel(start, text, findBytes, checkType);
+    EXPECT_EQ(HostLockBalance(source), 0) << SearchLabel(start, text, findBytes, checkType);
+    EXPECT_EQ(HostLockBalance(find), 0) << SearchLabel(start, text, findBytes, checkType);
+    if (start < 1 || start > characters || !searchable) {
+      EXPECT_EQ(answer, 0) << SearchLabel(start, text, findBytes, checkType);
+      continue;
+    }
+    answers[static_cast<size_t>(start)] = answer;
+    if (answer == 0) continue;
+    EXPECT_TRUE(answer >= start && answer <= characters)
+        << SearchLabel(start, text, findBytes, checkType) << " gave " << answer;
+    if (answer < start || answer > characters) continue;
+    // The match begins at the answer's character, or, where nothing rules
+    // that out, on the second byte of the character before it.
+    const uint32_t at = starts[static_cast<size_t>(answer - 1)];
+    auto matchesAt = [&](size_t offset) {
+      return checkType == 0 ? EqualFolded(text, offset, findBytes) : EqualExact(text, offset, findBytes);
+    };
+    const bool insidePair = answer > start && at - starts[static_cast<size_t>(answer - 2)] == 2;
+    EXPECT_TRUE(matchesAt(at) || (insidePair && matchesAt(at - 1)))
+        << SearchLabel(start, text, findBytes, checkType) << " gave " << answer;
+  }
+  return answers;
+}
+
+void SweepSearches(const std::string &text, bool everything) {
+  const SearchPluginMethods &plugin = SearchPlugin();
+  HostString source = HostNewString(text);
+  const uint32_t length = static_cast<uint32_t>(text.size());
+  const std::vector<uint32_t> starts = CharacterStarts(source, text);
+  const int32_t characters = static_cast<int32_t>(starts.size()) - 1;
+  const std::vector<int32_t> startValues = StartsFor(everything, length, characters);
+  HostSetRecording(false);
+
+  for (const std::string &findBytes : FindsFor(text, starts, everything)) {
+    HostString find = HostNewString(findBytes);
+    // found[k]: the first character from the k-th on at which the find
+    // stands in the text as it is, or 0.
+    std::vector<int32_t> found(static_cast<size_t>(characters) + 2, 0);
+    for (int32_t number = characters; number >= 1 && !findBytes.empty(); --number)
+      found[static_cast<size_t>(number)] = EqualExact(text, starts[static_cast<size_t>(number - 1)], findBytes)
+                                               ? number
+                                               : found[static_cast<size_t>(number) + 1];
+
+    for (int32_t checkType : {0, 2}) {
+      const std::vector<int32_t> answers =
+          SweepCharacterSearch(source, find, text, findBytes, starts, startValues, checkType);
+      for (int32_t number = 1; number <= characters && !findBytes.empty(); ++number) {
+        const int32_t answer = answers[static_cast<size_t>(number)];
+        if (answer == kNotAsked) continue;
+        // Starting later finds nothing earlier: the first match from k is
+        // also the first from k + 1 unless it lies at k or inside k.
+        const int32_t next = answers[static_cast<size_t>(number) + 1];
+        if (number < characters && next != kNotAsked) {
+          EXPECT_TRUE(answer != 0 || next == 0) << SearchLabel(number, text, findBytes, checkType);
+          EXPECT_TRUE(answer <= number + 1 || next == answer) << SearchLabel(number, text, findBytes, checkType);
+        }
+        // The find where it stands in the text, beginning a character, is
+        // found there or before.
+        const int32_t standing = found[static_cast<size_t>(number)];
+        if (standing != 0) {
+          EXPECT_TRUE(answer != 0 && answer <= standing)
+              << SearchLabel(number, text, findBytes, checkType) << " gave " << answer << ", the find is at "
+              << standing;
+          EXPECT_TRUE(standing != number || answer == number) << SearchLabel(number, text, findBytes, checkType);
+        }
+      }
+
+      const int32_t fromFirst = characters >= 1 && answers[1] != kNotAsked ? answers[1] : 0;
+      plugin.checkType(checkType);
+      EXPECT_EQ(plugin.inStr(source, find), fromFirst) << "kel_InStr" << Context(text, findBytes);
+      for (int32_t other : checkType == 0 ? kAutomaticCheckTypes : kExactCheckTypes) {
+        plugin.checkType(other);
+        EXPECT_EQ(plugin.inStr(source, find), fromFirst)
+            << "kel_InStr" << Context(text, findBytes) << " with check type " << other;
+      }
+      gCalls += 1 + (checkType == 0 ? kAutomaticCheckTypes : kExactCheckTypes).size();
+    }
+    plugin.checkType(0);
+
+    for (int32_t start : startValues) {
+      const size_t callsBefore = HostEntryCallCount();
+      const int32_t answer = plugin.startInStrB(start, source, find);
+      ++gCalls;
+      int32_t expected = 0;
+      if (start >= 1 && static_cast<uint32_t>(start) <= length && !findBytes.empty()) {
+        const size_t at = text.find(findBytes, static_cast<size_t>(start) - 1);
+        expected = at == std::string::npos ? 0 : static_cast<int32_t>(at) + 1;
+      }
+      EXPECT_EQ(answer, expected) << "kel_StartInStrB(" << start << ")" << Context(text, findBytes);
+      EXPECT_EQ(HostEntryCallCount(), callsBefore) << "kel_StartInStrB called the host";
+    }
+    const size_t at = findBytes.empty() ? std::string::npos : text.find(findBytes);
+    EXPECT_EQ(plugin.inStrB(source, find), at == std::string::npos ? 0 : static_cast<int32_t>(at) + 1)
+        << "kel_InStrB" << Context(text, findBytes);
+    ++gCalls;
+    EXPECT_EQ(Hex(HostStringBytes(find)), Hex(findBytes)) << "a search changed its find" << Context(text, findBytes);
+    if (::testing::Test::HasNonfatalFailure()) break;
+  }
+  HostSetRecording(true);
+  EXPECT_EQ(Hex(HostStringBytes(source)), Hex(text)) << "a search changed its source";
+}
+
+// Every text of the sweep, short ones first, with whether it is swept in
+// full.
+struct SweptText {
+  std::string text;
+  bool everything;
+};
+
+std::vector<SweptText> SweptTexts() {
+  std::vector<SweptText> texts;
+  for (uint32_t length = 0; length <= kLongestShortText; ++length)
+    for (const std::string &text : TextsOfLength(length)) texts.push_back(SweptText{text, true});
+  for (uint32_t length : kLongLengths)
+    for (const std::string &text : TextsOfLength(length)) texts.push_back(SweptText{text, false});
+  return texts;
+}
+
+class GuardPageSweep : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HostResetEntries();
+    HostClearEvents();
+    HostSetRecording(true);
+    gCalls = 0;
+  }
+  void TearDown() override {
+    HostReleaseStrings();
+    HostSetRecording(true);
+    SearchPlugin().checkType(0);
+  }
+};
+
+// The sweep proves nothing unless the byte behind each text is unreadable
+// and the text itself cannot be written.
+TEST_F(GuardPageSweep, TextsEndRightBeforeAnInaccessiblePage) {
+  for (const std::string &text : {std::string(), std::string("a"), std::string("abc\x82", 4)}) {
+    HostString string = HostNewString(text);
+    const uint8_t *bytes = TextOf(string);
+    EXPECT_EQ(HostPageAccessAt(bytes + text.size()), kHostPageNone) << Hex(text);
+    if (!text.empty()) {
+      EXPECT_EQ(HostPageAccessAt(bytes), kHostPageReadOnly) << Hex(text);
+    }
+  }
+}
+
+TEST_F(GuardPageSweep, SubstringMethodsOverShortAndLongTexts) {
+  const std::vector<SweptText> texts = SweptTexts();
+  for (const SweptText &swept : texts) {
+    SweepSubstrings(swept.text, swept.everything);
+    HostReleaseStrings();
+    if (HasFailure()) break;
+  }
+  printf("substring sweep: %zu texts, %zu calls\n", texts.size(), gCalls);
+}
+
+TEST_F(GuardPageSweep, SearchMethodsOverShortAndLongTexts) {
+  const std::vector<SweptText> texts = SweptTexts();
+  for (const SweptText &swept : texts) {
+    SweepSearches(swept.text, swept.everything);
+    HostReleaseStrings();
+    if (HasFailure()) break;
+  }
+  printf("search sweep: %zu texts, %zu calls\n", texts.size(), gCalls);
+}
+
+// A null handle reads as the empty text: every method answers 0 or the empty
+// string; the searches lock nothing, the substring methods lock and unlock
+// the null handle they were given.
+TEST_F(GuardPageSweep, NullHandlesInEveryPosition) {
+  const SearchPluginMethods &search = SearchPlugin();
+  const SubstringPluginMethods &substring = SubstringPlugin();
+  HostString text = HostNewString("a\x82\xA0");
+  const HostString sources[] = {nullptr, text};
+  const std::vector<int32_t> values = StartsFor(true, 3, 2);
+  for (int32_t start : values) {
+    for (HostString source : sources) {
+      for (HostString find : sources) {
+        if (source != nullptr && find != nullptr) continue;
+        HostClearEvents();
+        for (int32_t checkType : {0, 1, 2}) {
+          search.checkType(checkType);
+          EXPECT_EQ(search.startInStr(start, source, find), 0);
+          EXPECT_EQ(search.inStr(source, find), 0);
+        }
+        EXPECT_EQ(search.startInStrB(start, source, find), 0);
+        EXPECT_EQ(search.inStrB(source, find), 0);
+        EXPECT_EQ(HostEntryCallCount(), 0u) << "a search with a null handle called the host";
+      }
+    }
+    for (int32_t count : values) {
+      HostClearEvents();
+      EXPECT_EQ(CheckedCut(nullptr, substring.lenMid(nullptr, start, count), "kel_LenMid", "", start, count), "");
+      HostClearEvents();
+      EXPECT_EQ(CheckedCut(nullptr, substring.lenMidB(nullptr, start, count), "kel_LenMidB", "", start, count), "");
+    }
+    HostClearEvents();
+    EXPECT_EQ(CheckedCut(nullptr, substring.mid(nullptr, start), "kel_Mid", "", start, 0), "");
+    HostClearEvents();
+    EXPECT_EQ(CheckedCut(nullptr, substring.midB(nullptr, start), "kel_MidB", "", start, 0), "");
+  }
+  search.checkType(0);
+}
+
+}  // namespace
