@@ -63,7 +63,8 @@ static inline uint8_t KeyOf(uint8_t byte) {
 ** lie in the address space that size_t spans.
 */
 template <bool kFolded>
-static const uint8_t *SearchRange(const uint8_t *text, const uint8_t *find, uint32_t textLength, uint32_t findLength) {
+__attribute__((noinline)) static const uint8_t *SearchRange(const uint8_t *text, const uint8_t *find,
+                                                            uint32_t textLength, uint32_t findLength) {
   const uint8_t *rangeEnd = text + textLength;
   if (findLength > textLength) return rangeEnd;
   const size_t last = textLength - 1;
@@ -90,17 +91,58 @@ static const uint8_t *SearchRange(const uint8_t *text, const uint8_t *find, uint
   }
 }
 
+/* memchr, answering the range end when the byte is not there. */
+__attribute__((noinline)) static const uint8_t *FindByte(const uint8_t *text, uint8_t byte, uint32_t textLength) {
+  const void *hit = memchr(text, byte, textLength);
+  return hit != nullptr ? static_cast<const uint8_t *>(hit) : text + textLength;
+}
+
+/*
+** For one byte the folded skip loop visits every byte and stops at either
+** case form of it, so it is a scan for the two. A byte that is no letter is
+** its own only form. A letter's forms differ in bit 5 alone, and no other
+** byte reads as the lower-case form with bit 5 set; past the first few
+** bytes the scan tests sixteen at a time for such a byte, then finds which
+** one it was byte by byte.
+*/
+__attribute__((noinline)) static const uint8_t *FindEitherCase(const uint8_t *text, uint8_t byte,
+                                                               uint32_t textLength) {
+  const uint8_t lower = kLowerCaseMap[byte];
+  if (kUpperCaseMap[byte] == lower) return FindByte(text, byte, textLength);
+  /* Near hits, common where many candidates are passed over, cost no wide
+  ** test. */
+  const uint32_t nearBytes = textLength < 8 ? textLength : 8;
+  uint32_t index = 0;
+  for (; index < nearBytes; ++index)
+    if ((text[index] | 0x20) == lower) return text + index;
+  const uint64_t kLanes = 0x0101010101010101ull;
+  const uint64_t lowerLanes = lower * kLanes;
+  for (; textLength - index >= 16; index += 16) {
+    uint64_t first, second;
+    memcpy(&first, text + index, sizeof first);
+    memcpy(&second, text + index + 8, sizeof second);
+    /* Lanes holding either form become zero, and a word has a zero lane
+    ** exactly when this leaves a high bit set. */
+    first = (first | 0x20 * kLanes) ^ lowerLanes;
+    second = (second | 0x20 * kLanes) ^ lowerLanes;
+    if ((((first - kLanes) & ~first) | ((second - kLanes) & ~second)) & (0x80 * kLanes)) break;
+  }
+  for (; index < textLength; ++index)
+    if ((text[index] | 0x20) == lower) return text + index;
+  return text + textLength;
+}
+
+/* The searches only pick the form of the loop, so that the one-byte scans
+** do not pay for the registers of the skip loop. */
 const uint8_t *SkipSearch(const uint8_t *text, const uint8_t *find, uint32_t textLength, uint32_t findLength) {
   /* For one byte the skip loop degenerates into a byte scan; memchr is the
   ** same scan, done wider. */
-  if (findLength == 1) {
-    const void *hit = memchr(text, find[0], textLength);
-    return hit != nullptr ? static_cast<const uint8_t *>(hit) : text + textLength;
-  }
+  if (findLength == 1) return FindByte(text, find[0], textLength);
   return SearchRange<false>(text, find, textLength, findLength);
 }
 
 const uint8_t *FoldedSkipSearch(const uint8_t *text, const uint8_t *find, uint32_t textLength,
                                 uint32_t findLength) {
+  if (findLength == 1) return FindEitherCase(text, find[0], textLength);
   return SearchRange<true>(text, find, textLength, findLength);
 }

@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -181,4 +182,83 @@ TEST(UpperAsciiSjis, TouchesNothingBehindItsLength) {
   uint8_t letters[3] = {'a', 'b', 'c'};
   UpperAsciiSjis(letters, 2);
   EXPECT_EQ(memcmp(letters, "ABc", 3), 0);
+}
+
+// Long walks go a block at a time. From any character start, over any count
+// and to any target, they must stop exactly where single steps stop, in
+// texts built to hurt: runs of lead bytes (trail bytes too) of either
+// length across block edges, characters split by a block edge, all-ASCII
+// blocks behind a split character whose second byte is ASCII, lead bytes
+// before bytes that are no trail byte, and bytes of every value. Each text is
+// an exact-size heap copy, so that the sanitizers catch a read past its end.
+static std::string HurtfulText(uint32_t *seed) {
+  static const uint8_t kLeads[] = {0x81, 0x82, 0x9F, 0xE0, 0xEA, 0xFC};
+  static const uint8_t kOthers[] = {0x40, 0x7E, 0x80, 0xA0, 0xDF, 0x7F, 0xFD, 0xFF, 0x3F, 0x00, 'a', 'Z', ' '};
+  const uint32_t length = NextRandom(seed) % 400;
+  const uint32_t style = NextRandom(seed) % 4;
+  std::string text;
+  while (text.size() < length) {
+    const uint32_t pick = NextRandom(seed) % 16;
+    const char lead = static_cast<char>(kLeads[NextRandom(seed) % sizeof kLeads]);
+    const char other = static_cast<char>(kOthers[NextRandom(seed) % sizeof kOthers]);
+    if (style == 0) {
+      text.push_back(static_cast<char>(NextRandom(seed) & 0xFF));
+    } else if (style == 1) {  // running Japanese, some ASCII, some leads alone
+      text.push_back(pick < 14 ? lead : 'k');
+      if (pick < 13) text.push_back(static_cast<char>(0x40 + NextRandom(seed) % 0xBD));
+      if (pick == 13) text.push_back(other);
+    } else if (style == 2) {  // long runs of lead bytes
+      text.push_back(pick < 13 ? lead : other);
+    } else {  // ASCII, and now and then a double-byte character whose second byte is ASCII
+      const bool rare = NextRandom(seed) % 48 == 0;
+      text.push_back(rare ? lead : 'q');
+      if (rare) text.push_back(static_cast<char>('@' + NextRandom(seed) % 63));
+    }
+  }
+  text.resize(length);
+  return text;
+}
+
+TEST(SjisWalks, BlocksWalkLikeSingleSteps) {
+  uint32_t seed = 2024;
+  for (int round = 0; round < 600; ++round) {
+    const std::string text = HurtfulText(&seed);
+    const uint32_t size = Size(text);
+    std::unique_ptr<uint8_t[]> copy(new uint8_t[size != 0 ? size : 1]);
+    memcpy(copy.get(), text.data(), size);
+    const uint8_t *bytes = copy.get();
+    // Single steps from 0 give every character start, and the end.
+    std::vector<uint32_t> starts;
+    for (uint32_t position = 0; position < size; position += SjisCharSize(bytes, size, position)) starts.push_back(position);
+    starts.push_back(size);
+    const uint32_t characters = static_cast<uint32_t>(starts.size()) - 1;
+    // From every character start to the end, so that blocks begin at every
+    // offset of the text...
+    for (uint32_t first = 0; first <= characters; ++first) {
+      const SjisWalk all = SjisAdvanceChars(bytes, size, starts[first], UINT32_MAX);
+      const SjisWalk to = SjisAdvanceTo(bytes, size, starts[first], size);
+      ASSERT_EQ(all.position, size) << Hex(text) << " from " << starts[first];
+      ASSERT_EQ(all.count, characters - first) << Hex(text) << " from " << starts[first];
+      ASSERT_EQ(to.position, size) << Hex(text) << " from " << starts[first];
+      ASSERT_EQ(to.count, characters - first) << Hex(text) << " from " << starts[first];
+    }
+    // ...and from two of them over every count and to every target.
+    const uint32_t firstIndexes[] = {0, NextRandom(&seed) % (characters + 1)};
+    for (uint32_t first : firstIndexes) {
+      const uint32_t start = starts[first];
+      for (uint32_t count = 0; count <= characters - first + 1; ++count) {
+        const uint32_t passed = count < characters - first ? count : characters - first;
+        const SjisWalk walk = SjisAdvanceChars(bytes, size, start, count);
+        ASSERT_EQ(walk.position, starts[first + passed]) << Hex(text) << " from " << start << " over " << count;
+        ASSERT_EQ(walk.count, passed) << Hex(text) << " from " << start << " over " << count;
+      }
+      for (uint32_t target = 0; target <= size + 1; ++target) {
+        uint32_t reached = first;
+        while (reached < characters && starts[reached] < target) ++reached;
+        const SjisWalk walk = SjisAdvanceTo(bytes, size, start, target);
+        ASSERT_EQ(walk.position, starts[reached]) << Hex(text) << " from " << start << " to " << target;
+        ASSERT_EQ(walk.count, reached - first) << Hex(text) << " from " << start << " to " << target;
+      }
+    }
+  }
 }

@@ -133,3 +133,43 @@ TEST(SkipSearch, AgreesWithAPlainSearchOnSmallAlphabets) {
           << (folded ? "folded " : "exact ") << Hex(text) << " for " << Hex(find);
   }
 }
+
+// A one-byte find is a scan, in the folded form for either case form of the
+// byte. Every byte value as the find, in texts made of all the bytes that
+// must not match it, alone and then with one of its forms at each place:
+// among the first bytes, which are tested one at a time, inside the wide
+// steps, and among the bytes behind the last of them.
+TEST(SkipSearch, OneByteFindsStopAtTheFirstFormOfTheirByte) {
+  for (int value = 0; value < 256; ++value) {
+    const std::string find(1, static_cast<char>(value));
+    const uint8_t upper = kUpperCaseMap[value], lower = kLowerCaseMap[value];
+    std::string others;
+    for (int other = 0; other < 256; ++other)
+      if (other != upper && other != lower) others.push_back(static_cast<char>(other));
+    for (size_t length : {0, 1, 8, 9, 23, 24, 25, 40, 57}) {
+      std::string text;
+      for (size_t index = 0; index < length; ++index) text.push_back(others[(index * 37 + value) % others.size()]);
+      for (bool folded : {false, true}) ASSERT_EQ(Search(folded, text, find), length) << Hex(text) << " for " << value;
+      for (size_t place = 0; place < length; ++place)
+        for (uint8_t form : {upper, lower}) {
+          std::string placed = text;
+          placed[place] = static_cast<char>(form);
+          ASSERT_EQ(Search(true, placed, find), place) << Hex(placed) << " folded for " << value;
+          ASSERT_EQ(Search(false, placed, find), form == value ? place : length) << Hex(placed) << " for " << value;
+        }
+    }
+  }
+  // Several forms, and their neighbours, in one text: the first form counts.
+  uint32_t seed = 5;
+  const char alphabet[] = {'a', 'A', '`', '@', '{', '[', '\xC1', '\xE1'};
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    const uint32_t length = NextRandom(&seed) % 60;
+    for (uint32_t index = 0; index < length; ++index)
+      text.push_back(NextRandom(&seed) % 8 == 0 ? alphabet[NextRandom(&seed) % sizeof alphabet] : 'q');
+    const std::string find(1, alphabet[NextRandom(&seed) % sizeof alphabet]);
+    for (bool folded : {false, true})
+      ASSERT_EQ(Search(folded, text, find), PlainSearch(folded, text, find))
+          << (folded ? "folded " : "exact ") << Hex(text) << " for " << Hex(find);
+  }
+}
