@@ -46,6 +46,21 @@ TEST(SkipTable, FoldedBuildGivesBothCasesOneEntry) {
   ExpectTable("e0 82", {{0xE0, 1}, {0x82, 0}}, 2);
 }
 
+// The builders a method calls read the find through the host string's
+// published layout; a null handle reads as the empty text.
+TEST(SkipTable, BuildsFromHostStrings) {
+  const uint8_t storage[] = {3, 'a', 'B', '1'};
+  HostStringRecord record = {0, storage, 0, 3};
+  BuildFoldedSkipTable(&record);
+  ExpectTable("folded aB1", {{'A', 2}, {'a', 2}, {'B', 1}, {'b', 1}, {'1', 0}}, 3);
+  BuildSkipTable(&record);
+  ExpectTable("exact aB1", {{'a', 2}, {'B', 1}, {'1', 0}}, 3);
+  BuildSkipTable(nullptr);
+  ExpectTable("null", {}, 0);
+  BuildFoldedSkipTable(nullptr);
+  ExpectTable("folded null", {}, 0);
+}
+
 struct SearchCase {
   bool folded;
   std::string text;
