@@ -1,0 +1,271 @@
+// The plug-ins' cores alone, without a host: every faster path against the
+// plain one. The skip-table builders and searches (exact and folded) against
+// the table's definition and a byte-by-byte search; the byte classes, the
+// step rule, the character walks and the uppercasing against the reference
+// model's split; the character-wise search and the four substring ranges
+// against the model's answers. Texts are copied into blocks of exactly their
+// length, so a read one byte past the end is caught.
+//
+// Input: a header of six bytes (flags, find length, and four selectors for
+// the start character, the walk count, the walk target and the range
+// offset), then the find bytes, then the text; missing bytes read as 0.
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/sjis.h"
+#include "search/char_search.h"
+#include "search/skip_search.h"
+#include "substring/substring_methods.h"
+#include "tests/reference_model.h"
+
+static std::string HexBytes(const uint8_t *bytes, size_t length) {
+  std::string out = "[";
+  char cell[4];
+  for (size_t index = 0; index < length; ++index) {
+    snprintf(cell, sizeof cell, index > 0 ? " %02x" : "%02x", bytes[index]);
+    out += cell;
+  }
+  return out + "]";
+}
+
+static std::string HexText(const std::string &text) {
+  return HexBytes(reinterpret_cast<const uint8_t *>(text.data()), text.size());
+}
+
+[[noreturn]] static void Disagree(const std::string &what, const std::string &text, const std::string &find) {
+  fprintf(stderr, "\nkel_fuzz_engine: %s\n  text %s\n  find %s\n\n", what.c_str(), HexText(text).c_str(),
+          HexText(find).c_str());
+  fflush(stderr);
+  abort();
+}
+
+// The bytes of text in a block of their own, exactly as long.
+static std::unique_ptr<uint8_t[]> ExactCopy(const std::string &text) {
+  std::unique_ptr<uint8_t[]> copy(new uint8_t[text.size()]);
+  if (!text.empty()) memcpy(copy.get(), text.data(), text.size());
+  return copy;
+}
+
+static uint8_t PlainUpper(uint8_t byte) { return byte >= 'a' && byte <= 'z' ? static_cast<uint8_t>(byte - 32) : byte; }
+
+// ---- The byte classes, once ---------------------------------------------------------
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  for (int value = 0; value < 256; ++value) {
+    const uint8_t byte = static_cast<uint8_t>(value);
+    if (IsSjisLeadByte(byte) != ModelIsLeadByte(byte) || IsSjisTrailByte(byte) != ModelIsTrailByte(byte) ||
+        kUpperCaseMap[value] != PlainUpper(byte) ||
+        kLowerCaseMap[value] != (value >= 'A' && value <= 'Z' ? value + 32 : value)) {
+      fprintf(stderr, "kel_fuzz_engine: the byte class or case map of 0x%02x is wrong\n", value);
+      abort();
+    }
+  }
+  return 0;
+}
+
+// ---- Skip-table search ---------------------------------------------------------------
+
+// What the table must hold: for each byte value, the distance from its last
+// occurrence in the find (folded: as either case) to the find's last byte,
+// or the find's length where it does not occur.
+static void CheckTable(const std::string &find, bool folded, const std::string &text) {
+  for (int value = 0; value < 256; ++value) {
+    int32_t wanted = static_cast<int32_t>(find.size());
+    for (size_t index = 0; index < find.size(); ++index) {
+      const uint8_t byte = static_cast<uint8_t>(find[index]);
+      const bool occurs = folded ? PlainUpper(byte) == PlainUpper(static_cast<uint8_t>(value)) : byte == value;
+      if (occurs) wanted = static_cast<int32_t>(find.size() - 1 - index);
+    }
+    if (SkipTable[value] != wanted)
+      Disagree(std::string(folded ? "folded" : "exact") + " table entry " + std::to_string(value) + " is " +
+                   std::to_string(SkipTable[value]) + ", not " + std::to_string(wanted),
+               text, find);
+  }
+}
+
+// The leftmost offset in text[from, from + length) where find begins, or
+// length when there is none.
+static size_t PlainSearch(const std::string &text, size_t from, size_t length, const std::string &find, bool folded) {
+  for (size_t at = 0; at + find.size() <= length; ++at) {
+    bool equal = true;
+    for (size_t index = 0; index < find.size() && equal; ++index) {
+      const uint8_t seen = static_cast<uint8_t>(text[from + at + index]);
+      const uint8_t wanted = static_cast<uint8_t>(find[index]);
+      equal = folded ? PlainUpper(seen) == PlainUpper(wanted) : seen == wanted;
+    }
+    if (equal) return at;
+  }
+  return length;
+}
+
+static void CheckSkipSearch(const std::string &text, const std::string &find, size_t from, bool folded) {
+  const std::unique_ptr<uint8_t[]> textCopy = ExactCopy(text);
+  const std::unique_ptr<uint8_t[]> findCopy = ExactCopy(find);
+  const uint32_t findLength = static_cast<uint32_t>(find.size());
+  if (folded) BuildFoldedSkipTableFrom(findCopy.get(), findLength);
+  else BuildSkipTableFrom(findCopy.get(), findLength);
+  CheckTable(find, folded, text);
+  // The whole text, then the rest from an offset: two searches on one build.
+  const size_t starts[] = {0, from};
+  for (size_t start : starts) {
+    const uint32_t length = static_cast<uint32_t>(text.size() - start);
+    const uint8_t *range = textCopy.get() + start;
+    const uint8_t *hit = folded ? FoldedSkipSearch(range, findCopy.get(), length, findLength)
+                                : SkipSearch(range, findCopy.get(), length, findLength);
+    const size_t wanted = PlainSearch(text, start, length, find, folded);
+    if (hit != range + wanted)
+      Disagree(std::string(folded ? "FoldedSkipSearch" : "SkipSearch") + " from " + std::to_string(start) +
+                   " answers +" + std::to_string(hit - range) + ", not +" + std::to_string(wanted),
+               text, find);
+  }
+  CheckTable(find, folded, text);
+}
+
+// ---- Characters ------------------------------------------------------------------------
+
+// Where a plain walk over the model's characters stops.
+static SjisWalk PlainWalk(const std::vector<ModelChar> &chars, size_t length, uint32_t start, uint64_t count,
+                          uint64_t target) {
+  SjisWalk walk = {start, 0};
+  for (const ModelChar &character : chars) {
+    if (character.start < start) continue;
+    if (walk.count >= count || walk.position >= target || walk.position >= length) break;
+    walk.position = static_cast<uint32_t>(character.start + character.size);
+    ++walk.count;
+  }
+  return walk;
+}
+
+static void CheckWalk(const char *name, SjisWalk got, SjisWalk wanted, uint32_t start, uint64_t limit,
+                      const std::string &text) {
+  if (got.position == wanted.position && got.count == wanted.count) return;
+  Disagree(std::string(name) + " from " + std::to_string(start) + " with " + std::to_string(limit) + " gives (" +
+               std::to_string(got.position) + ", " + std::to_string(got.count) + "), not (" +
+               std::to_string(wanted.position) + ", " + std::to_string(wanted.count) + ")",
+           text, std::string());
+}
+
+static void CheckCharacters(const std::string &text, uint8_t startSelector, uint8_t countSelector,
+                            uint8_t targetSelector) {
+  const std::unique_ptr<uint8_t[]> copy = ExactCopy(text);
+  const uint32_t length = static_cast<uint32_t>(text.size());
+  const std::vector<ModelChar> chars = ModelSplit(text);
+  for (const ModelChar &character : chars)
+    if (SjisCharSize(copy.get(), length, static_cast<uint32_t>(character.start)) != character.size)
+      Disagree("SjisCharSize at " + std::to_string(character.start) + " is wrong", text, std::string());
+
+  // A walk begins at a character start, or at the end.
+  const uint32_t start = startSelector % (chars.size() + 1) < chars.size()
+                             ? static_cast<uint32_t>(chars[startSelector % (chars.size() + 1)].start)
+                             : length;
+  const uint32_t counts[] = {0u, 1u, countSelector, static_cast<uint32_t>(chars.size()),
+                             static_cast<uint32_t>(chars.size()) + 1u, UINT32_MAX};
+  for (uint32_t count : counts)
+    CheckWalk("SjisAdvanceChars", SjisAdvanceChars(copy.get(), length, start, count),
+              PlainWalk(chars, length, start, count, UINT64_MAX), start, count, text);
+
+  const uint32_t targets[] = {0u, targetSelector % (length + 3), length, length + 1, UINT32_MAX};
+  for (uint32_t target : targets) {
+    CheckWalk("SjisAdvanceTo", SjisAdvanceTo(copy.get(), length, start, target),
+              PlainWalk(chars, length, start, UINT64_MAX, target), start, target, text);
+    const uint32_t number = 1 + PlainWalk(chars, length, 0, UINT64_MAX, target).count;
+    if (SjisCharPosition(copy.get(), length, target) != number)
+      Disagree("SjisCharPosition of " + std::to_string(target) + " is not " + std::to_string(number), text,
+               std::string());
+  }
+
+  std::string upper = text;
+  for (const ModelChar &character : chars)
+    if (character.size == 1)
+      upper[character.start] = static_cast<char>(PlainUpper(static_cast<uint8_t>(upper[character.start])));
+  UpperAsciiSjis(copy.get(), length);
+  if (text.size() > 0 && memcmp(copy.get(), upper.data(), length) != 0)
+    Disagree("UpperAsciiSjis gives " + HexBytes(copy.get(), length), text, std::string());
+}
+
+// ---- Character-wise search and substring ranges against the model ----------------------
+
+static void CheckCharSearch(const std::string &text, const std::string &find, int32_t start) {
+  if (text.empty() || find.empty() || start < 1) return;
+  const std::unique_ptr<uint8_t[]> textCopy = ExactCopy(text);
+  const std::unique_ptr<uint8_t[]> findCopy = ExactCopy(find);
+  for (int16_t checkType : {0, 1, 2, -1}) {
+    ModelSearchState state = {checkType};
+    const int32_t wanted = ModelStartInStr(&state, start, &text, &find);
+    const int32_t got = FindCharPosition(textCopy.get(), static_cast<uint32_t>(text.size()), start, findCopy.get(),
+                                         static_cast<uint32_t>(find.size()), checkType);
+    if (got != wanted)
+      Disagree("FindCharPosition from " + std::to_string(start) + " with check type " + std::to_string(checkType) +
+                   " answers " + std::to_string(got) + ", the model " + std::to_string(wanted),
+               text, find);
+  }
+}
+
+static void CheckRanges(const std::string &text, int32_t start, int32_t count) {
+  if (text.empty() || start < 1) return;
+  const std::unique_ptr<uint8_t[]> copy = ExactCopy(text);
+  const uint32_t length = static_cast<uint32_t>(text.size());
+  struct Cut {
+    const char *name;
+    SubstringRange range;
+    std::string wanted;
+  };
+  const Cut cuts[] = {
+      {"MidChars", MidChars(copy.get(), length, start, count), ModelMid(&text, start)},
+      {"LenMidChars", LenMidChars(copy.get(), length, start, count), ModelLenMid(&text, start, count)},
+      {"MidBytes", MidBytes(copy.get(), length, start, count), ModelMidB(&text, start)},
+      {"LenMidBytes", LenMidBytes(copy.get(), length, start, count), ModelLenMidB(&text, start, count)},
+  };
+  for (const Cut &cut : cuts) {
+    const bool inside = cut.range.length == 0 || (cut.range.start >= copy.get() &&
+                                                  cut.range.start + cut.range.length <= copy.get() + length);
+    if (!inside || cut.range.length != cut.wanted.size() ||
+        (cut.range.length > 0 && memcmp(cut.range.start, cut.wanted.data(), cut.range.length) != 0))
+      Disagree(std::string(cut.name) + " from " + std::to_string(start) + " for " + std::to_string(count) +
+                   " cuts the wrong range; the model says " + HexText(cut.wanted),
+               text, std::string());
+  }
+}
+
+// Starts and counts near the text's character and byte counts, or anywhere.
+static int32_t Position(uint8_t selector, const std::string &text) {
+  const int32_t chars = static_cast<int32_t>(ModelSplit(text).size());
+  switch (selector % 8) {
+    case 0: return 1;
+    case 1: return chars;
+    case 2: return chars + 1;
+    case 3: return static_cast<int32_t>(text.size());
+    case 4: return INT32_MAX;
+    case 5: return 2;
+    case 6: return -1;
+    default: return selector / 8;
+  }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  uint8_t header[6] = {0, 0, 0, 0, 0, 0};
+  const size_t headerLength = size < sizeof header ? size : sizeof header;
+  memcpy(header, data, headerLength);
+  const uint8_t *rest = data + headerLength;
+  const size_t restLength = size - headerLength;
+  const size_t findLength = header[1] % 64 < restLength ? header[1] % 64 : restLength;
+  const std::string find(reinterpret_cast<const char *>(rest), findLength);
+  const std::string text(reinterpret_cast<const char *>(rest + findLength), restLength - findLength);
+
+  CheckCharacters(text, header[2], header[3], header[4]);
+  CheckCharacters(find, header[4], header[2], header[3]);
+  if (!find.empty()) {
+    const size_t from = text.empty() ? 0 : header[5] % (text.size() + 1);
+    CheckSkipSearch(text, find, from, false);
+    CheckSkipSearch(text, find, from, true);
+  }
+  CheckCharSearch(text, find, Position(header[0], text));
+  CheckRanges(text, Position(header[2], text), Position(header[3], text));
+  return 0;
+}

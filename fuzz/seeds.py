@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""Writes the committed seed corpus of both fuzz targets into fuzz/corpus/.
+
+The seeds are small call sequences (kel_fuzz_plugins) and header-plus-bytes
+inputs (kel_fuzz_engine) over the texts where Shift-JIS search and cutting
+go wrong most easily: ASCII letters of both cases, '@' and 0x5C (second bytes
+of common double-byte characters), half-width katakana, double-byte
+characters whose second byte is a letter, lone lead bytes (also as the last
+byte), and the bytes 0x80, 0xA0 and 0xFD-0xFF that are never lead bytes.
+The encodings follow the input formats described at the top of
+plugin_fuzzer.cpp and engine_fuzzer.cpp. Run it again after changing either.
+"""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# ---- Texts ---------------------------------------------------------------------
+
+IDEOGRAPHIC_SPACE = b"\x81\x40"
+NIHONGO_TEXT = b"\x93\xfa\x96\x7b\x8c\xea\x83\x65\x83\x4c\x83\x58\x83\x67"  # 日本語テキスト
+HYOU = b"\x95\x5c"          # 表: second byte 0x5C
+SO = b"\x83\x5c"            # ソ: second byte 0x5C
+A_KATA = b"\x83\x41"        # ア: second byte 'A'
+DI_KATA = b"\x83\x61"       # ヂ: second byte 'a'
+SMALL_I = b"\x83\x42"       # ィ: second byte 'B'
+SMALL_TSU = b"\x83\x62"     # ッ: second byte 'b'
+HALF_KATA = b"\xb1\xb2\xb3"  # ｱｲｳ
+FULL_A = b"\x82\x60"        # Ａ
+FULL_SMALL_A = b"\x82\x81"  # ａ
+HIGH_NON_LEAD = b"\x80\xa0\xfd\xfe\xff"
+
+# ---- kel_fuzz_plugins: call sequences ------------------------------------------
+
+CHECK_TYPE, IN_STR, START_IN_STR, IN_STR_B, START_IN_STR_B, MID, LEN_MID, MID_B, LEN_MID_B = range(9)
+TYPES = [0, 1, 2, -1, 65536, 65537, 65538, -65536, 32767, -32768, 0x18000]
+
+
+def null():
+    return b"\x00"
+
+
+def empty():
+    return b"\x01"
+
+
+def text(data):
+    return bytes([2, len(data)]) + data if len(data) < 16 else bytes([3, len(data)]) + data
+
+
+def pooled(index):
+    return bytes([4, index])
+
+
+def sliced(index, offset, length):
+    return bytes([5, index, offset, length])
+
+
+def flipped(index, offset, length, mask):
+    return bytes([6, index, offset, length, mask])
+
+
+def repeated(unit, count):
+    return bytes([7, len(unit) - 1]) + unit + bytes([count - 1])
+
+
+# Position selectors.
+ZERO, ONE, MINUS_ONE, BYTES, BYTES_PLUS_ONE, CHARS, CHARS_PLUS_ONE, MIN, MAX, TWO, BYTES_MINUS_ONE = (
+    bytes([selector]) for selector in range(11))
+MIN_PLUS_ONE, MAX_MINUS_ONE, CHARS_MINUS_ONE = bytes([13]), bytes([14]), bytes([15])
+
+
+def small(value):
+    return bytes([11, value & 0xFF])
+
+
+def raw(value):
+    return bytes([12]) + struct.pack("<i", value)
+
+
+def check_type(value):
+    if value in TYPES:
+        return bytes([CHECK_TYPE, TYPES.index(value)])
+    return bytes([CHECK_TYPE, 11]) + struct.pack("<i", value)
+
+
+def in_str(source, find):
+    return bytes([IN_STR]) + source + find
+
+
+def start_in_str(source, find, start):
+    return bytes([START_IN_STR]) + source + find + start
+
+
+def in_str_b(source, find):
+    return bytes([IN_STR_B]) + source + find
+
+
+def start_in_str_b(source, find, start):
+    return bytes([START_IN_STR_B]) + source + find + start
+
+
+def mid(source, start):
+    return bytes([MID]) + source + start
+
+
+def len_mid(source, start, length):
+    return bytes([LEN_MID]) + source + start + length
+
+
+def mid_b(source, start):
+    return bytes([MID_B]) + source + start
+
+
+def len_mid_b(source, start, length):
+    return bytes([LEN_MID_B]) + source + start + length
+
+
+def every_check_type(calls):
+    out = b""
+    for value in (0, 2, 1, -1, 65536, 65537):
+        out += check_type(value) + calls
+    return out + check_type(0)
+
+
+SIX = b"ab\x82\xa0cd"
+POSITIONS = (ZERO, ONE, MINUS_ONE, BYTES, BYTES_PLUS_ONE, CHARS, CHARS_PLUS_ONE, MIN, MAX, TWO, BYTES_MINUS_ONE,
+             MIN_PLUS_ONE, MAX_MINUS_ONE, CHARS_MINUS_ONE, raw(-2))
+
+PLUGIN_SEEDS = {
+    # "@@" and friends behind a double-byte character whose second byte they repeat.
+    "second-byte-finds": every_check_type(
+        in_str(text(IDEOGRAPHIC_SPACE + b"@"), text(b"@@"))
+        + in_str(text(IDEOGRAPHIC_SPACE + b"@"), text(b"@"))
+        + in_str(text(HYOU + b"\\"), text(b"\\\\"))
+        + in_str(text(SO + b"\\x"), text(b"\\x"))
+        + in_str(text(b"\x82\xb1\xb1"), text(b"\xb1\xb1"))
+        + in_str(text(b"\x82\x82\xa0"), text(b"\x82\xa0"))
+        + start_in_str(text(b"\x81\x40\x40\x40"), text(b"\x40"), TWO)),
+    # Case folding that must not join two different double-byte characters.
+    "letter-second-bytes": every_check_type(
+        in_str(text(SMALL_I + b"B"), text(SMALL_TSU + b"b"))
+        + in_str(text(b"a" + DI_KATA), text(b"A" + A_KATA))
+        + in_str(text(b"A\x82\x41"), text(b"a\x82\x61"))
+        + in_str(text(b"A\x82\x61"), text(b"a\x82\x61"))
+        + in_str(text(b"xA\x82\x41A\x82\x61"), text(b"a\x82\x61"))
+        + in_str(text(b"\x82\x41B"), text(b"\x82\x61b"))
+        + in_str(text(b"a" + A_KATA), text(b"A" + A_KATA))
+        + in_str(text(DI_KATA + b"A"), text(b"a"))),
+    # Lead bytes standing alone: before a byte that is no trail byte, and last.
+    "lone-lead-bytes": every_check_type(
+        in_str(text(b"abc\x82"), text(b"\x82"))
+        + in_str(text(b"A\x82\xa0"), text(b"a\x82"))
+        + in_str(text(b"x\x82\xa0a\x82"), text(b"a\x82"))
+        + in_str(text(b"\x82\x20\x40"), text(b" @"))
+        + start_in_str(text(b"\x82\x7f\x82\x3f\x82\xfd\x82"), text(b"\x82"), CHARS)
+        + mid(text(b"\x82"), ONE) + mid(text(b"\x82"), TWO) + len_mid(text(b"\x82\x20x"), TWO, ONE)
+        + len_mid(text(b"ab\x82"), CHARS, MAX)),
+    # Bytes that are never lead bytes, half-width katakana, full-width letters.
+    "high-bytes": every_check_type(
+        in_str(text(HIGH_NON_LEAD + b"aA" + HALF_KATA), text(b"\xa0"))
+        + in_str(text(HIGH_NON_LEAD + HALF_KATA), text(b"\xfd\xfe"))
+        + start_in_str(text(HALF_KATA + FULL_A + FULL_SMALL_A + b"a"), text(b"A"), CHARS)
+        + in_str(text(FULL_A + FULL_SMALL_A), text(b"\x60"))
+        + in_str_b(pooled(0), sliced(0, 1, 2))
+        + mid(pooled(1), CHARS) + mid_b(pooled(2), BYTES) + len_mid_b(pooled(3), BYTES, MAX)),
+    # Finds cut out of the source they are looked for in, some with their case flipped.
+    "slices": every_check_type(
+        start_in_str(text(b"Hello " + NIHONGO_TEXT + b" World"), sliced(0, 6, 4), ONE)
+        + start_in_str(pooled(0), sliced(0, 7, 2), ONE)
+        + start_in_str(pooled(0), flipped(0, 0, 5, 0x15), TWO)
+        + start_in_str(pooled(0), flipped(0, 20, 5, 0xFF), CHARS_MINUS_ONE)
+        + start_in_str_b(pooled(0), sliced(0, 7, 2), BYTES)
+        + in_str(pooled(0), pooled(0))),
+    # Long texts: runs of ASCII that the walks pass eight bytes at a time, and long skips.
+    "long-texts": every_check_type(
+        in_str(repeated(b"abcdefgh", 40), text(b"HA"))
+        + start_in_str(repeated(b"abc" + IDEOGRAPHIC_SPACE + b"@", 50), text(b"@a"), small(20))
+        + mid(repeated(b"x" + NIHONGO_TEXT, 20), small(77))
+        + len_mid(repeated(b"0123456" + A_KATA, 30), raw(100), raw(50))
+        + in_str_b(repeated(b"\xff\xfe\xfd\x80", 64), text(b"\x80\xff"))),
+    # Starts and lengths at every value where the rules change, and the extremes.
+    "positions-search": b"".join(
+        start_in_str(text(SIX), text(b"c"), selector)
+        + start_in_str(text(SIX), text(b"\x82\xa0"), selector)
+        + start_in_str_b(text(SIX), text(b"\xa0c"), selector)
+        for selector in POSITIONS),
+    "positions-substring": b"".join(
+        mid(text(SIX), selector) + mid_b(text(SIX), selector)
+        + len_mid(text(SIX), selector, MAX) + len_mid_b(text(SIX), TWO, selector)
+        for selector in POSITIONS),
+    # Null and empty handles in every place, around a one-call check type.
+    "null-and-empty": b"".join(
+        check_type(1) + call + in_str(text(b"ABC"), text(b"b"))
+        for call in (in_str(null(), text(b"a")), in_str(text(b"a"), null()), in_str(empty(), text(b"a")),
+                     in_str(text(b"a"), empty()), start_in_str(text(b"abc"), text(b"a"), ZERO),
+                     start_in_str(text(b"abc"), text(b"a"), MAX), in_str_b(null(), null()),
+                     start_in_str_b(empty(), empty(), ONE), mid(null(), ONE), len_mid(empty(), ONE, ONE),
+                     mid_b(null(), ZERO), len_mid_b(null(), ONE, MAX))),
+    # The check type's low 16 bits and sign.
+    "check-types": b"".join(
+        check_type(value) + in_str(text(b"ABC"), text(b"b")) + in_str(text(b"ABC"), text(b"b"))
+        for value in (0, 1, 2, -1, 65536, 65537, 65538, -65536, 32767, -32768, 0x18000, 0x7FFF0001, -0x7FFFFFFF)),
+}
+
+# ---- kel_fuzz_engine: header, find, text ---------------------------------------
+
+
+def engine(find, data, flags=0, start=0, count=0, target=0, offset=0):
+    return bytes([flags, len(find), start, count, target, offset]) + find + data
+
+
+ENGINE_SEEDS = {
+    "second-bytes": engine(b"@@", IDEOGRAPHIC_SPACE + b"@@" + HYOU + b"\\\\", 0, 1, 2, 3, 1),
+    "letter-second-bytes": engine(SMALL_TSU + b"b", SMALL_I + b"B" + SMALL_TSU + b"b" + b"a" + DI_KATA, 0, 2, 1, 5, 2),
+    "folded": engine(b"aBc", b"xAbCabcABC" + A_KATA + b"abc", 0, 3, 4, 9, 3),
+    "lone-lead-last": engine(b"a\x82", b"A\x82\xa0a\x82", 0, 1, 3, 4, 0),
+    "lone-lead-before-no-trail": engine(b"\x82", b"\x82\x7f\x82\x3f\x82\xfd\x82\x20\x82", 0, 5, 2, 7, 4),
+    "high-bytes": engine(b"\xa0\xfd", HIGH_NON_LEAD + HALF_KATA + b"\xa0\xfd\xff", 0, 2, 2, 2, 1),
+    "japanese": engine(b"\x83\x65", b"Hello " + NIHONGO_TEXT + b" world " + NIHONGO_TEXT, 1, 3, 7, 11, 5),
+    "ascii-run": engine(b"xyz", b"abcdefghijklmnopqrstuvwxyz" * 3 + b"\x82\xa0", 2, 9, 40, 70, 13),
+    "repeats": engine(b"aaba", b"aaabaaaabaaba" + b"\x81\x40" * 5, 3, 1, 1, 12, 2),
+    "empty-find": engine(b"", b"abc\x82", 4, 1, 2, 3, 0),
+    # Long enough for the walks' blocks and the wide scans.
+    "long-mixed": engine(b"\x82 \xb1",
+                         (b"abcdefgh" + NIHONGO_TEXT + b"\x82 " + HALF_KATA + IDEOGRAPHIC_SPACE + b"@") * 6 + b"\x82",
+                         1, 40, 100, 150, 70),
+    "long-lead-runs": engine(b"\x82\x82\x82", b"\x82\x82" * 70 + b"\x82", 2, 3, 90, 141, 1),
+    "long-ascii": engine(b"LAZY", b"The quick brown fox jumps over the lazy dog. " * 5, 0, 17, 60, 200, 33),
+}
+
+
+def write(target, seeds):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    for name in os.listdir(folder):
+        os.remove(os.path.join(folder, name))
+    for name, data in seeds.items():
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(data)
+
+
+if __name__ == "__main__":
+    write("kel_fuzz_plugins", PLUGIN_SEEDS)
+    write("kel_fuzz_engine", ENGINE_SEEDS)

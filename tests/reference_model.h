@@ -1,0 +1,58 @@
+// The reference model: what each of the nine methods answers, written as
+// plainly as possible and independently of the plug-ins' code, for the
+// tests and the fuzzers to hold the plug-ins against.
+//
+// A text is cut into characters by the one step rule below, and every
+// answer is a straightforward loop over those characters or over bytes. There is
+// no skip table, no fast path and nothing shared with common/, search/ or
+// substring/. A null handle is a null pointer; a non-null pointer to an
+// empty string is an empty text given by a real handle.
+#ifndef KEL_TESTS_REFERENCE_MODEL_H
+#define KEL_TESTS_REFERENCE_MODEL_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+// One character of a text: where it begins and whether it is one byte or two.
+struct ModelChar {
+  size_t start;
+  size_t size;
+};
+
+bool ModelIsLeadByte(uint8_t byte);
+bool ModelIsTrailByte(uint8_t byte);
+
+// The length of the character that begins at byte at (before the end): 1 or 2.
+size_t ModelCharSize(const std::string &text, size_t at);
+
+// The text cut into its characters, first to last.
+std::vector<ModelChar> ModelSplit(const std::string &text);
+
+// The search plug-in's one setting, as a program could tell it apart.
+struct ModelSearchState {
+  int16_t checkType;
+};
+
+// As at load: check type 0.
+ModelSearchState ModelSearchStateAtLoad();
+
+void ModelInStrCheckType(ModelSearchState *state, int32_t type);
+int32_t ModelInStr(ModelSearchState *state, const std::string *source, const std::string *find);
+int32_t ModelStartInStr(ModelSearchState *state, int32_t start, const std::string *source, const std::string *find);
+int32_t ModelInStrB(const std::string *source, const std::string *find);
+int32_t ModelStartInStrB(int32_t start, const std::string *source, const std::string *find);
+
+// Whether a character-wise search call locks its two strings (and unlocks
+// them again); the byte-wise search never does, a substring call always
+// locks its source, null included.
+bool ModelSearchLocks(int32_t start, const std::string *source, const std::string *find);
+
+std::string ModelMid(const std::string *source, int32_t start);
+std::string ModelLenMid(const std::string *source, int32_t start, int32_t length);
+std::string ModelMidB(const std::string *source, int32_t start);
+std::string ModelLenMidB(const std::string *source, int32_t start, int32_t length);
+
+#endif
