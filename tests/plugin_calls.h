@@ -10,12 +10,8 @@
 #include <vector>
 
 #include "host/stand_in_host.h"
+#include "tests/method_types.h"
 
-typedef void(KEL_CDECL *CheckTypeMethod)(int32_t type);
-typedef int32_t(KEL_CDECL *SearchMethod)(HostString source, HostString find);
-typedef int32_t(KEL_CDECL *StartSearchMethod)(int32_t start, HostString source, HostString find);
-typedef HostString(KEL_CDECL *MidMethod)(HostString source, int32_t start);
-typedef HostString(KEL_CDECL *LenMidMethod)(HostString source, int32_t start, int32_t length);
 
 struct SearchPluginMethods {
   int plugin;
