@@ -29,11 +29,13 @@ static inline Word LoadWord(const uint8_t *bytes) {
   return word;
 }
 
-static inline bool EightBytesAreAscii(const uint8_t *bytes) {
-  uint64_t word;
-  memcpy(&word, bytes, sizeof word);
-  return (word & 0x8080808080808080ull) == 0;
+/* Whether count bytes (a multiple of the word size) are all below 0x80. */
+static inline bool BytesAreAscii(const uint8_t *bytes, uint32_t count) {
+  Word any = 0;
+  for (uint32_t offset = 0; offset < count; offset += kWordBytes) any |= LoadWord(bytes + offset);
+  return (any & kHighBits) == 0;
 }
+
 
 /* IsSjisLeadByte in every lane, as the high bit of the lane. With bit 5
 ** flipped a lead byte has its high bit set and its low seven bits in
@@ -112,11 +114,6 @@ static inline BlockSecondBytes SecondBytes(const uint8_t *block, uint32_t second
   return found;
 }
 
-static inline bool BlockIsAscii(const uint8_t *block) {
-  Word any = 0;
-  for (uint32_t offset = 0; offset < kBlockBytes; offset += kWordBytes) any |= LoadWord(block + offset);
-  return (any & kHighBits) == 0;
-}
 
 /* Single characters from a character start, while before limit (at most
 ** the length) and fewer than budget characters passed, counting on from
@@ -125,7 +122,7 @@ static inline bool BlockIsAscii(const uint8_t *block) {
 static inline SjisWalk PassCharacters(const uint8_t *text, uint32_t length, uint32_t position, uint32_t limit,
                                       uint32_t budget, uint32_t count) {
   while (position < limit && count < budget) {
-    if (text[position] < 0x80 && limit - position >= 8 && budget - count >= 8 && EightBytesAreAscii(text + position)) {
+    if (text[position] < 0x80 && limit - position >= 8 && budget - count >= 8 && BytesAreAscii(text + position, 8)) {
       position += 8;
       count += 8;
       continue;
@@ -149,7 +146,7 @@ __attribute__((noinline)) static SjisWalk PassBlocks(const uint8_t *text, uint32
   uint32_t secondByte = 0;
   while (limit - position > kBlockBytes && budget - count >= kBlockBytes) {
     const uint8_t *block = text + position;
-    if (BlockIsAscii(block)) {
+    if (BytesAreAscii(block, kBlockBytes)) {
       count += kBlockBytes - secondByte;
       secondByte = 0;
     } else {

@@ -12,8 +12,6 @@
 ** bytes from Start on. The strings are only read; nothing is locked, since
 ** no host entry is called between reading and answering.
 */
-#include <string.h>
-
 #include "common/host_boundary.h"
 #include "search/search_methods.h"
 #include "search/skip_search.h"
@@ -28,12 +26,9 @@ int32_t KEL_CDECL kel_StartInStrB(int32_t start, HostString source, HostString f
 
   const uint32_t from = static_cast<uint32_t>(start) - 1;
   if (from >= sourceLength || sourceLength - from < findLength) return 0;
-  /* One byte needs no table: a forward scan reads each byte once. */
-  if (findLength == 1) {
-    const void *hit = memchr(sourceText + from, findText[0], sourceLength - from);
-    return hit != nullptr ? static_cast<int32_t>(static_cast<const uint8_t *>(hit) - sourceText) + 1 : 0;
-  }
-  BuildSkipTable(find);
+  /* One byte needs no table: its search is a forward scan that reads each
+  ** byte once. */
+  if (findLength > 1) BuildSkipTable(find);
   const uint8_t *hit = SkipSearch(sourceText + from, findText, sourceLength - from, findLength);
   if (hit == sourceText + sourceLength) return 0;
   return static_cast<int32_t>(hit - sourceText) + 1;

@@ -112,6 +112,16 @@ TEST(SkipSearch, SearchesLeaveTheTableAlone) {
   EXPECT_EQ(memcmp(before, SkipTable, sizeof before), 0);
 }
 
+// The byte-wise search builds no table for a one-byte find, so that search
+// must not depend on what an earlier build left.
+TEST(SkipSearch, OneByteFindsReadNoTableEntry) {
+  const std::string text = "xxAyb", longFind = "yb";
+  BuildSkipTableFrom(Bytes(longFind), 2);
+  const std::string exact = "b", folded = "a";
+  EXPECT_EQ(SkipSearch(Bytes(text), Bytes(exact), Size(text), 1), Bytes(text) + 4);
+  EXPECT_EQ(FoldedSkipSearch(Bytes(text), Bytes(folded), Size(text), 1), Bytes(text) + 2);
+}
+
 // The leftmost position where the find matches, compared plainly.
 static size_t PlainSearch(bool folded, const std::string &text, const std::string &find) {
   for (size_t start = 0; start + find.size() <= text.size(); ++start) {
