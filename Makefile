@@ -11,10 +11,10 @@ DIST := dist
 all: dist demo
 
 deps-build:
-	@sh tools/ensure-deps build
+	@sh scripts/ensure-deps build
 
 deps-test: deps-build
-	@sh tools/ensure-deps test
+	@sh scripts/ensure-deps test
 
 build/win32/build.ninja: | deps-build
 	$(CMAKE) --preset win32
@@ -28,36 +28,36 @@ dist: deps-build build/win32/build.ninja
 	$(CMAKE) --build --preset win32 --target KelInStr KelMid kelcall
 	@mkdir -p $(DIST)
 	cp build/win32/bin/KelInStr.dll build/win32/bin/KelMid.dll build/win32/bin/kelcall.exe $(DIST)/
-	@sh tools/check-dll i686-w64-mingw32-objdump $(DIST)/KelInStr.dll
-	@sh tools/check-dll i686-w64-mingw32-objdump $(DIST)/KelMid.dll
+	@sh scripts/check-dll i686-w64-mingw32-objdump $(DIST)/KelInStr.dll
+	@sh scripts/check-dll i686-w64-mingw32-objdump $(DIST)/KelMid.dll
 
 demo: dist
-	@sh tools/wine-ready
-	@sh tools/demo
+	@sh scripts/wine-ready
+	@sh scripts/demo
 
 test: deps-test build/native/build.ninja build/win32/build.ninja
 	$(CMAKE) --build --preset native
 	$(CMAKE) --build --preset win32
-	@sh tools/wine-ready
+	@sh scripts/wine-ready
 	$(CTEST) --preset native
 	$(CTEST) --preset win32
 
 fuzz: deps-test
-	@sh tools/ensure-deps fuzz
+	@sh scripts/ensure-deps fuzz
 	$(CMAKE) --preset fuzz
 	$(CMAKE) --build --preset fuzz
-	sh tools/fuzz-long
+	sh scripts/fuzz-long
 
 coverage:
-	@sh tools/ensure-deps coverage
+	@sh scripts/ensure-deps coverage
 	$(CMAKE) --preset coverage
 	$(CMAKE) --build --preset coverage
 	find build/coverage -name '*.gcda' -delete
 	$(CTEST) --preset coverage
-	sh tools/coverage-report
+	sh scripts/coverage-report
 
 bench:
-	@sh tools/ensure-deps bench
+	@sh scripts/ensure-deps bench
 	$(CMAKE) --preset bench
 	$(CMAKE) --build --preset bench
 	build/bench/bin/kel_bench

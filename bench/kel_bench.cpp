@@ -10,7 +10,7 @@
 //   make bench        (or: cmake --preset bench && cmake --build --preset bench
 //                      && build/bench/bin/kel_bench)
 //   cmake --preset win32 -B build/win32-bench -DKEL_BENCH=ON -DKEL_TESTS=OFF -DKEL_TOOLS=OFF
-//   cmake --build build/win32-bench && tools/wine-run build/win32-bench/bin/kel_bench.exe
+//   cmake --build build/win32-bench && scripts/wine-run build/win32-bench/bin/kel_bench.exe
 //
 // Both take --benchmark_filter=REGEX, --benchmark_min_time=SECONDS and
 // --benchmark_repetitions=N.

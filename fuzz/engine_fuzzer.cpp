@@ -22,7 +22,7 @@
 #include "search/char_search.h"
 #include "search/skip_search.h"
 #include "substring/substring_methods.h"
-#include "tests/reference_model.h"
+#include "tests/support/reference_model.h"
 
 static std::string HexBytes(const uint8_t *bytes, size_t length) {
   std::string out = "[";

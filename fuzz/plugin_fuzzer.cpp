@@ -35,8 +35,8 @@
 #include <vector>
 
 #include "host/stand_in_host.h"
-#include "tests/method_types.h"
-#include "tests/reference_model.h"
+#include "tests/support/method_types.h"
+#include "tests/support/reference_model.h"
 
 
 struct SearchInstance {

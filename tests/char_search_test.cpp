@@ -5,7 +5,7 @@
 #include <string>
 
 #include "search/char_search.h"
-#include "tests/test_bytes.h"
+#include "tests/support/test_bytes.h"
 
 struct StrategyCase {
   std::string find;

@@ -24,8 +24,8 @@
 #include "common/host_boundary.h"
 #include "search/search_methods.h"
 #include "substring/substring_methods.h"
-#include "tests/plugin_calls.h"
-#include "tests/test_bytes.h"
+#include "tests/support/plugin_calls.h"
+#include "tests/support/test_bytes.h"
 
 // tests/failing_alloc.cpp
 void WatchAllocations(size_t size, int failOrdinal);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/plugin_calls.h"
-#include "tests/reference_model.h"
-#include "tests/test_bytes.h"
+#include "tests/support/plugin_calls.h"
+#include "tests/support/reference_model.h"
+#include "tests/support/test_bytes.h"
 
 // ---- The model by hand ------------------------------------------------------------
 

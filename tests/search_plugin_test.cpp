@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/plugin_calls.h"
-#include "tests/test_bytes.h"
+#include "tests/support/plugin_calls.h"
+#include "tests/support/test_bytes.h"
 
 static const char *const kSearchDeclarations[] = {
     "kel_InStrCheckType( Type as Integer )",

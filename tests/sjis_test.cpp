@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/sjis.h"
-#include "tests/test_bytes.h"
+#include "tests/support/test_bytes.h"
 
 // The classes as plain ranges; the fast forms must agree on every byte.
 TEST(SjisByteClasses, AgreeWithTheRangesOnEveryByte) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "search/skip_search.h"
-#include "tests/test_bytes.h"
+#include "tests/support/test_bytes.h"
 
 // An exact-size heap copy, so that a read past either end is caught by the
 // sanitizers of the native build.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/plugin_calls.h"
-#include "tests/test_bytes.h"
+#include "tests/support/plugin_calls.h"
+#include "tests/support/test_bytes.h"
 
 TEST(SubstringPluginStart, RegistersFourMethodsInOrder) {
   const int plugin = LoadPlugin("KelMid", true);

@@ -7,7 +7,7 @@
 
 #include "common/sjis.h"
 #include "substring/substring_methods.h"
-#include "tests/test_bytes.h"
+#include "tests/support/test_bytes.h"
 
 static std::string RangeText(const SubstringRange &range) {
   if (range.length == 0) return std::string();

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "common/host_interface.h"
-#include "tools/declaration.h"
+#include "kelcall/declaration.h"
 
 /* More parameters than any plug-in of this interface has needed; each one
 ** doubles the number of forms compiled in. */

@@ -1,7 +1,7 @@
 // The reference model. Each answer is what a reader of the rules would work
 // out by hand: cut the text into characters, then look at every character
 // (or byte) in turn. Nothing here is meant to be fast.
-#include "tests/reference_model.h"
+#include "tests/support/reference_model.h"
 
 bool ModelIsLeadByte(uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 

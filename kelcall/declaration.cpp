@@ -1,4 +1,4 @@
-#include "tools/declaration.h"
+#include "kelcall/declaration.h"
 
 bool IsBlank(char character) { return character == ' ' || character == '\t'; }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/stand_in_host.h"
-#include "tests/method_types.h"
+#include "tests/support/method_types.h"
 
 
 struct SearchPluginMethods {

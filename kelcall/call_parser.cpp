@@ -1,6 +1,6 @@
-#include "tools/call_parser.h"
+#include "kelcall/call_parser.h"
 
-#include "tools/text_codec.h"
+#include "kelcall/text_codec.h"
 
 static bool IsDigit(char character) { return character >= '0' && character <= '9'; }
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/declaration.h"
+#include "kelcall/declaration.h"
 
 /* One part of a string argument. Text is UTF-8 copied from the call, so
 ** that its byte k stood at offset + k there; a doubled quote becomes a part

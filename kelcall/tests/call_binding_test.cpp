@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/call_binding.h"
+#include "kelcall/call_binding.h"
 
 namespace {
 

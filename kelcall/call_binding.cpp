@@ -1,6 +1,6 @@
-#include "tools/call_binding.h"
+#include "kelcall/call_binding.h"
 
-#include "tools/text_codec.h"
+#include "kelcall/text_codec.h"
 
 MethodForm ReadMethodForm(const std::string &declarationText) {
   MethodForm form;

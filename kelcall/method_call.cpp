@@ -1,4 +1,4 @@
-#include "tools/method_call.h"
+#include "kelcall/method_call.h"
 
 #include <stdio.h>
 #include <stdlib.h>

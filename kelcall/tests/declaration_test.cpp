@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/declaration.h"
+#include "kelcall/declaration.h"
 
 namespace {
 

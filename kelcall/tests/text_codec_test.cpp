@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "tools/call_parser.h"
-#include "tools/text_codec.h"
+#include "kelcall/call_parser.h"
+#include "kelcall/text_codec.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tools/call_parser.h"
+#include "kelcall/call_parser.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 ** exactly, and a result can be shown character by character, falling back to
 ** ChrB for the bytes that form none.
 */
-#include "tools/text_codec.h"
+#include "kelcall/text_codec.h"
 
 #include <stdio.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "tools/console.h"
+#include "kelcall/console.h"
 
 #include <stdio.h>
 #include <stdlib.h>

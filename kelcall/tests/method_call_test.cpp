@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/method_call.h"
+#include "kelcall/method_call.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "host/stand_in_host.h"
-#include "tools/call_binding.h"
-#include "tools/call_parser.h"
-#include "tools/console.h"
-#include "tools/method_call.h"
-#include "tools/text_codec.h"
+#include "kelcall/call_binding.h"
+#include "kelcall/call_parser.h"
+#include "kelcall/console.h"
+#include "kelcall/method_call.h"
+#include "kelcall/text_codec.h"
 
 #if defined(_WIN32)
 static const char kPluginSuffix[] = ".dll";

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/call_parser.h"
-#include "tools/declaration.h"
+#include "kelcall/call_parser.h"
+#include "kelcall/declaration.h"
 
 /* A registered method as the caller knows it: from its declaration text
 ** alone. A text that does not parse still names its method (the text before
