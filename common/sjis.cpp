@@ -10,64 +10,14 @@
 */
 #include "common/sjis.h"
 
-#include <string.h>
-
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
-#error "the lanes below take the first byte in memory as the lowest"
-#endif
-
-/* Lanes are the bytes of a machine word: eight of them natively, four in
-** the 32-bit build, where wider words would cost two registers each. */
-typedef uintptr_t Word;
-static constexpr uint32_t kWordBytes = sizeof(Word);
-static constexpr Word kLanes = ~Word(0) / 0xFF;
-static constexpr Word kHighBits = 0x80 * kLanes;
-
-static inline Word LoadWord(const uint8_t *bytes) {
-  Word word;
-  memcpy(&word, bytes, sizeof word);
-  return word;
-}
+#include "common/word_lanes.h"
 
 /* Whether count bytes (a multiple of the word size) are all below 0x80. */
 static inline bool BytesAreAscii(const uint8_t *bytes, uint32_t count) {
   Word any = 0;
   for (uint32_t offset = 0; offset < count; offset += kWordBytes) any |= LoadWord(bytes + offset);
-  return (any & kHighBits) == 0;
+  return IsAsciiWord(any);
 }
-
-
-/* IsSjisLeadByte in every lane, as the high bit of the lane. With bit 5
-** flipped a lead byte has its high bit set and its low seven bits in
-** 0x21-0x5C; adding to seven-bit values never carries into the next lane. */
-static inline Word LeadLanes(Word word) {
-  const Word flipped = word ^ (0x20 * kLanes);
-  const Word low = flipped & (0x7F * kLanes);
-  const Word from21 = low + 0x5F * kLanes;
-  const Word from5D = low + 0x23 * kLanes;
-  return flipped & from21 & ~from5D & kHighBits;
-}
-
-/* IsSjisTrailByte in every lane: high bit clear and low seven bits from
-** 0x40 but not 0x7F, or high bit set and low seven bits up to 0x7C. */
-static inline Word TrailLanes(Word word) {
-  const Word low = word & (0x7F * kLanes);
-  const Word from40 = low + 0x40 * kLanes;
-  const Word from7D = low + 0x03 * kLanes;
-  const Word is7F = low + 0x01 * kLanes;
-  return ((word & ~from7D) | (~word & from40 & ~is7F)) & kHighBits;
-}
-
-/* The lanes' high bits as the low bits of the result, lane i to bit i. The
-** multiplier holds bit 7(k + 1) for each lane k, so that lane i's bit lands
-** on bit 7 * kWordBytes + i, and no two partial products meet. */
-static constexpr Word GatherMultiplier() {
-  Word multiplier = 0;
-  for (uint32_t lane = 0; lane < kWordBytes; ++lane) multiplier |= Word(1) << (7 * (lane + 1));
-  return multiplier;
-}
-
-static inline Word LaneBits(Word lanes) { return ((lanes >> 7) * GatherMultiplier()) >> (7 * kWordBytes); }
 
 /* A block has as many bytes as a word has bits: one bit per byte. */
 typedef Word BlockBits;
@@ -190,7 +140,7 @@ void UpperAsciiSjis(uint8_t *bytes, uint32_t length) {
       index += SjisCharSize(bytes, length, index);
       continue;
     }
-    if (static_cast<uint8_t>(byte - 'a') < 26) bytes[index] = static_cast<uint8_t>(byte - 0x20);
+    bytes[index] = AsciiUpper(byte);
     ++index;
   }
 }

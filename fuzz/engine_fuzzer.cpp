@@ -198,7 +198,7 @@ static void CheckCharSearch(const std::string &text, const std::string &find, in
   for (int16_t checkType : {0, 1, 2, -1}) {
     ModelSearchState state = {checkType};
     const int32_t wanted = ModelStartInStr(&state, start, &text, &find);
-    const int32_t got = FindCharPosition(textCopy.get(), static_cast<uint32_t>(text.size()), start, findCopy.get(),
+    const int32_t got = FindCharPosition(textCopy.get(), static_cast<uint32_t>(text.size()), start - 1, findCopy.get(),
                                          static_cast<uint32_t>(find.size()), checkType);
     if (got != wanted)
       Disagree("FindCharPosition from " + std::to_string(start) + " with check type " + std::to_string(checkType) +
@@ -211,22 +211,24 @@ static void CheckRanges(const std::string &text, int32_t start, int32_t count) {
   if (text.empty() || start < 1) return;
   const std::unique_ptr<uint8_t[]> copy = ExactCopy(text);
   const uint32_t length = static_cast<uint32_t>(text.size());
+  const uint32_t first = static_cast<uint32_t>(start) - 1;
+  const uint32_t wanted = count > 0 ? static_cast<uint32_t>(count) : 0;
   struct Cut {
     const char *name;
     SubstringRange range;
     std::string wanted;
   };
   const Cut cuts[] = {
-      {"MidChars", MidChars(copy.get(), length, start, count), ModelMid(&text, start)},
-      {"LenMidChars", LenMidChars(copy.get(), length, start, count), ModelLenMid(&text, start, count)},
-      {"MidBytes", MidBytes(copy.get(), length, start, count), ModelMidB(&text, start)},
-      {"LenMidBytes", LenMidBytes(copy.get(), length, start, count), ModelLenMidB(&text, start, count)},
+      {"CharRange to the end", CharRange(copy.get(), length, first, kToTheEnd), ModelMid(&text, start)},
+      {"CharRange", CharRange(copy.get(), length, first, wanted), ModelLenMid(&text, start, count)},
+      {"ByteRange to the end", ByteRange(copy.get(), length, first, kToTheEnd), ModelMidB(&text, start)},
+      {"ByteRange", ByteRange(copy.get(), length, first, wanted), ModelLenMidB(&text, start, count)},
   };
   for (const Cut &cut : cuts) {
-    const bool inside = cut.range.length == 0 || (cut.range.start >= copy.get() &&
-                                                  cut.range.start + cut.range.length <= copy.get() + length);
-    if (!inside || cut.range.length != cut.wanted.size() ||
-        (cut.range.length > 0 && memcmp(cut.range.start, cut.wanted.data(), cut.range.length) != 0))
+    const bool inside = cut.range.byteCount == 0 || (cut.range.bytes >= copy.get() &&
+                                                     cut.range.bytes + cut.range.byteCount <= copy.get() + length);
+    if (!inside || cut.range.byteCount != cut.wanted.size() ||
+        (cut.range.byteCount > 0 && memcmp(cut.range.bytes, cut.wanted.data(), cut.range.byteCount) != 0))
       Disagree(std::string(cut.name) + " from " + std::to_string(start) + " for " + std::to_string(count) +
                    " cuts the wrong range; the model says " + HexText(cut.wanted),
                text, std::string());

@@ -42,23 +42,22 @@
 **
 ** Answers 0 with nothing locked and CheckType untouched for a null handle;
 ** 0 with nothing locked for a Start below 1 or an empty string; 0 after
-** locking for a Start beyond the last character, a find longer than the
-** rest, or scratch copies that cannot be had. Source and find are locked in
-** that order and unlocked in the same order.
+** locking for a Start beyond the last character or a find longer than the
+** rest. Source and find are locked in that order and unlocked in the same
+** order. Nothing is allocated: a confirmed candidate is compared in place.
 */
 #include "search/char_search.h"
 
-#include <stdlib.h>
-#include <string.h>
-
 #include "common/host_boundary.h"
 #include "common/sjis.h"
+#include "search/search_arguments.h"
 #include "search/search_methods.h"
 #include "search/skip_search.h"
 
-int16_t CheckType;
-
-static inline bool IsAsciiLetter(uint8_t byte) { return static_cast<uint8_t>((byte | 0x20) - 'a') < 26; }
+/* The plug-in's one setting: 0 automatic (ASCII letters match either case),
+** 1 exact for the next search call only, any other value exact until set
+** again. Zero at load. */
+static int16_t CheckType;
 
 SearchStrategy ChooseStrategy(const uint8_t *find, uint32_t findLength, int32_t checkType) {
   const bool firstIsTrail = IsSjisTrailByte(find[0]);
@@ -81,22 +80,28 @@ SearchStrategy ChooseStrategy(const uint8_t *find, uint32_t findLength, int32_t 
   return firstIsTrail ? ExactAligned : ExactUnaligned;
 }
 
-/* The uppercased find and room for one candidate, for a confirmed search. */
-struct ConfirmCopies {
-  uint8_t *upperFind;
-  uint8_t *window;
-};
-
-/* Uppercasing leaves both bytes of a double-byte character alone, so equal
-** copies mean equal double-byte characters and letters equal but for case. */
-static bool ConfirmCandidate(const ConfirmCopies *copies, const uint8_t *candidate, uint32_t findLength) {
-  memcpy(copies->window, candidate, findLength);
-  UpperAsciiSjis(copies->window, findLength);
-  return memcmp(copies->window, copies->upperFind, findLength) == 0;
+/*
+** Whether a folded candidate is the find, compared in place character by
+** character of the find: a one-byte letter matches either case of itself,
+** and every other byte, both bytes of a double-byte character included,
+** must be equal. Letters are trail bytes and never lead bytes in either
+** case, so a candidate that passes splits into the same characters as the
+** find, and this is the comparison of the two uppercased as texts of their
+** own. It reads only the find length from the candidate.
+*/
+static bool ConfirmCandidate(const uint8_t *candidate, const uint8_t *find, uint32_t findLength) {
+  for (uint32_t position = 0; position < findLength;) {
+    const uint32_t size = SjisCharSize(find, findLength, position);
+    if (size == 1 && IsAsciiLetter(find[position])) {
+      if (AsciiUpper(candidate[position]) != AsciiUpper(find[position])) return false;
+    } else {
+      for (uint32_t offset = 0; offset < size; ++offset)
+        if (candidate[position + offset] != find[position + offset]) return false;
+    }
+    position += size;
+  }
+  return true;
 }
-
-typedef const uint8_t *(*RangeSearch)(const uint8_t *text, const uint8_t *find, uint32_t textLength,
-                                      uint32_t findLength);
 
 /*
 ** The boundary loop. The cursor is always a character start and only moves
@@ -107,20 +112,22 @@ typedef const uint8_t *(*RangeSearch)(const uint8_t *text, const uint8_t *find, 
 **
 ** On a match, *match holds its position and the characters from searchStart.
 */
-static bool FindAligned(RangeSearch search, const ConfirmCopies *copies, const uint8_t *source,
-                        uint32_t sourceLength, uint32_t searchStart, const uint8_t *find, uint32_t findLength,
-                        SjisWalk *match) {
+static bool FindAligned(bool folded, bool confirmed, const uint8_t *source, uint32_t sourceLength,
+                        uint32_t searchStart, const uint8_t *find, uint32_t findLength, SjisWalk *match) {
   SjisWalk cursor = {searchStart, 0};
   uint32_t resume = searchStart;
   for (;;) {
-    const uint8_t *hit = search(source + resume, find, sourceLength - resume, findLength);
+    const uint8_t *range = source + resume;
+    const uint32_t rangeLength = sourceLength - resume;
+    const uint8_t *hit = folded ? FoldedSkipSearch(range, find, rangeLength, findLength)
+                                : SkipSearch(range, find, rangeLength, findLength);
     if (hit == source + sourceLength) return false;
     const uint32_t candidate = static_cast<uint32_t>(hit - source);
     const SjisWalk step = SjisAdvanceTo(source, sourceLength, cursor.position, candidate);
     cursor.position = step.position;
     cursor.count += step.count;
     if (cursor.position == candidate) {
-      if (copies == nullptr || ConfirmCandidate(copies, hit, findLength)) {
+      if (!confirmed || ConfirmCandidate(hit, find, findLength)) {
         *match = cursor;
         return true;
       }
@@ -131,83 +138,57 @@ static bool FindAligned(RangeSearch search, const ConfirmCopies *copies, const u
   }
 }
 
-/* The four strategies, with one signature. */
-typedef bool (*StrategySearch)(const uint8_t *source, uint32_t sourceLength, uint32_t searchStart,
-                               const uint8_t *find, uint32_t findLength, SjisWalk *match);
-
-static bool SearchExactUnaligned(const uint8_t *source, uint32_t sourceLength, uint32_t searchStart,
-                                 const uint8_t *find, uint32_t findLength, SjisWalk *match) {
-  BuildSkipTableFrom(find, findLength);
+/* Any raw match is taken; one that begins on a second byte counts as the
+** character behind the double-byte character it lies in. */
+static bool FindUnaligned(const uint8_t *source, uint32_t sourceLength, uint32_t searchStart, const uint8_t *find,
+                          uint32_t findLength, SjisWalk *match) {
   const uint8_t *hit = SkipSearch(source + searchStart, find, sourceLength - searchStart, findLength);
   if (hit == source + sourceLength) return false;
   *match = SjisAdvanceTo(source, sourceLength, searchStart, static_cast<uint32_t>(hit - source));
   return true;
 }
 
-static bool SearchExactAligned(const uint8_t *source, uint32_t sourceLength, uint32_t searchStart,
-                               const uint8_t *find, uint32_t findLength, SjisWalk *match) {
-  BuildSkipTableFrom(find, findLength);
-  return FindAligned(SkipSearch, nullptr, source, sourceLength, searchStart, find, findLength, match);
-}
-
-static bool SearchFoldedAligned(const uint8_t *source, uint32_t sourceLength, uint32_t searchStart,
-                                const uint8_t *find, uint32_t findLength, SjisWalk *match) {
-  BuildFoldedSkipTableFrom(find, findLength);
-  return FindAligned(FoldedSkipSearch, nullptr, source, sourceLength, searchStart, find, findLength, match);
-}
-
-/* The only allocation of the plug-in: two copies of find length, once per
-** call, released on every path. */
-static bool SearchFoldedConfirmed(const uint8_t *source, uint32_t sourceLength, uint32_t searchStart,
-                                  const uint8_t *find, uint32_t findLength, SjisWalk *match) {
-  ConfirmCopies copies;
-  copies.upperFind = static_cast<uint8_t *>(malloc(static_cast<size_t>(findLength) + 1));
-  copies.window = copies.upperFind != nullptr ? static_cast<uint8_t *>(malloc(static_cast<size_t>(findLength) + 1))
-                                              : nullptr;
-  bool found = false;
-  if (copies.window != nullptr) {
-    BuildFoldedSkipTableFrom(find, findLength);
-    memcpy(copies.upperFind, find, findLength);
-    UpperAsciiSjis(copies.upperFind, findLength);
-    found = FindAligned(FoldedSkipSearch, &copies, source, sourceLength, searchStart, find, findLength, match);
-  }
-  free(copies.window);
-  free(copies.upperFind);
-  return found;
-}
-
-static const StrategySearch kStrategySearches[] = {
-    SearchExactUnaligned,  /* ExactUnaligned */
-    SearchExactAligned,    /* ExactAligned */
-    SearchFoldedAligned,   /* FoldedAligned */
-    SearchFoldedConfirmed, /* FoldedConfirmed */
-};
-
-int32_t FindCharPosition(const uint8_t *source, uint32_t sourceLength, int32_t start, const uint8_t *find,
+int32_t FindCharPosition(const uint8_t *source, uint32_t sourceLength, uint32_t charsBefore, const uint8_t *find,
                          uint32_t findLength, int32_t checkType) {
-  const uint32_t charsBefore = static_cast<uint32_t>(start) - 1;
   const SjisWalk startWalk = SjisAdvanceChars(source, sourceLength, 0, charsBefore);
-  /* Fewer than Start characters: the walk ran to the end. */
+  /* Fewer characters than that: the walk ran to the end. */
   if (startWalk.position >= sourceLength) return 0;
+  const uint32_t searchStart = startWalk.position;
   SjisWalk match;
-  const StrategySearch search = kStrategySearches[ChooseStrategy(find, findLength, checkType)];
-  if (!search(source, sourceLength, startWalk.position, find, findLength, &match)) return 0;
+  bool found = false;
+  switch (ChooseStrategy(find, findLength, checkType)) {
+    case ExactUnaligned:
+      BuildSkipTableFrom(find, findLength);
+      found = FindUnaligned(source, sourceLength, searchStart, find, findLength, &match);
+      break;
+    case ExactAligned:
+      BuildSkipTableFrom(find, findLength);
+      found = FindAligned(false, false, source, sourceLength, searchStart, find, findLength, &match);
+      break;
+    case FoldedAligned:
+      BuildFoldedSkipTableFrom(find, findLength);
+      found = FindAligned(true, false, source, sourceLength, searchStart, find, findLength, &match);
+      break;
+    case FoldedConfirmed:
+      BuildFoldedSkipTableFrom(find, findLength);
+      found = FindAligned(true, true, source, sourceLength, searchStart, find, findLength, &match);
+      break;
+  }
+  if (!found) return 0;
   return static_cast<int32_t>(charsBefore + match.count + 1);
 }
 
 void KEL_CDECL kel_InStrCheckType(int32_t type) { CheckType = static_cast<int16_t>(static_cast<uint16_t>(type)); }
 
 int32_t KEL_CDECL kel_StartInStr(int32_t start, HostString source, HostString find) {
-  if (source == nullptr || find == nullptr) return 0;
-  const uint8_t *sourceText = HostStringData(source);
-  const uint32_t sourceLength = HostStringLength(source);
-  const uint8_t *findText = HostStringData(find);
-  const uint32_t findLength = HostStringLength(find);
+  SearchTexts texts;
+  if (!ReadSearchTexts(source, find, &texts)) return 0;
   int32_t position = 0;
-  if (start >= 1 && sourceLength != 0 && findLength != 0) {
+  uint32_t charsBefore;
+  if (OffsetOfStart(start, &charsBefore) && texts.sourceLength != 0 && texts.findLength != 0) {
     REALLockString(source);
     REALLockString(find);
-    position = FindCharPosition(sourceText, sourceLength, start, findText, findLength, CheckType);
+    position = FindCharPosition(texts.source, texts.sourceLength, charsBefore, texts.find, texts.findLength, CheckType);
     REALUnlockString(source);
     REALUnlockString(find);
   }

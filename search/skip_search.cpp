@@ -7,28 +7,27 @@
 
 #include <string.h>
 
+#include "common/byte_classes.h"
 #include "common/host_boundary.h"
+#include "common/word_lanes.h"
 
 int32_t SkipTable[256];
 
-static constexpr uint8_t UpperOf(int byte) { return static_cast<uint8_t>(byte >= 'a' && byte <= 'z' ? byte - 0x20 : byte); }
-static constexpr uint8_t LowerOf(int byte) { return static_cast<uint8_t>(byte >= 'A' && byte <= 'Z' ? byte + 0x20 : byte); }
+/* The case maps, generated from the one definition of a letter. */
+struct CaseMap {
+  uint8_t bytes[256];
+};
 
-#define KEL_ROW(map, row)                                                                                        \
-  map(row + 0x0), map(row + 0x1), map(row + 0x2), map(row + 0x3), map(row + 0x4), map(row + 0x5), map(row + 0x6), \
-      map(row + 0x7), map(row + 0x8), map(row + 0x9), map(row + 0xA), map(row + 0xB), map(row + 0xC),             \
-      map(row + 0xD), map(row + 0xE), map(row + 0xF)
-#define KEL_MAP(map)                                                                                            \
-  KEL_ROW(map, 0x00), KEL_ROW(map, 0x10), KEL_ROW(map, 0x20), KEL_ROW(map, 0x30), KEL_ROW(map, 0x40),             \
-      KEL_ROW(map, 0x50), KEL_ROW(map, 0x60), KEL_ROW(map, 0x70), KEL_ROW(map, 0x80), KEL_ROW(map, 0x90),         \
-      KEL_ROW(map, 0xA0), KEL_ROW(map, 0xB0), KEL_ROW(map, 0xC0), KEL_ROW(map, 0xD0), KEL_ROW(map, 0xE0),         \
-      KEL_ROW(map, 0xF0)
+static constexpr CaseMap MakeCaseMap(uint8_t (*fold)(uint8_t)) {
+  CaseMap map = {};
+  for (int value = 0; value < 256; ++value) map.bytes[value] = fold(static_cast<uint8_t>(value));
+  return map;
+}
 
-const uint8_t kUpperCaseMap[256] = {KEL_MAP(UpperOf)};
-const uint8_t kLowerCaseMap[256] = {KEL_MAP(LowerOf)};
-
-#undef KEL_MAP
-#undef KEL_ROW
+static constexpr CaseMap kUpperCase = MakeCaseMap(AsciiUpper);
+static constexpr CaseMap kLowerCase = MakeCaseMap(AsciiLower);
+const uint8_t (&kUpperCaseMap)[256] = kUpperCase.bytes;
+const uint8_t (&kLowerCaseMap)[256] = kLowerCase.bytes;
 
 /* A find byte at index j sets the entries of its keys to m - 1 - j; later
 ** occurrences overwrite earlier ones, so each entry ends with the distance
@@ -91,58 +90,45 @@ __attribute__((noinline)) static const uint8_t *SearchRange(const uint8_t *text,
   }
 }
 
-/* memchr, answering the range end when the byte is not there. */
-__attribute__((noinline)) static const uint8_t *FindByte(const uint8_t *text, uint8_t byte, uint32_t textLength) {
+const uint8_t *FindByte(const uint8_t *text, uint32_t textLength, uint8_t byte) {
   const void *hit = memchr(text, byte, textLength);
   return hit != nullptr ? static_cast<const uint8_t *>(hit) : text + textLength;
 }
 
 /*
-** For one byte the folded skip loop visits every byte and stops at either
-** case form of it, so it is a scan for the two. A byte that is no letter is
-** its own only form. A letter's forms differ in bit 5 alone, and no other
-** byte reads as the lower-case form with bit 5 set; past the first few
-** bytes the scan tests sixteen at a time for such a byte, then finds which
-** one it was byte by byte.
+** A byte that is no letter is its own only form. For a letter, past the
+** first few bytes the scan tests two words at a time for a byte that is
+** either form of it (see IsEitherCaseOf), then finds which one it was byte
+** by byte. Near hits, common where many candidates are passed over, cost no
+** wide test.
 */
-__attribute__((noinline)) static const uint8_t *FindEitherCase(const uint8_t *text, uint8_t byte,
-                                                               uint32_t textLength) {
-  const uint8_t lower = kLowerCaseMap[byte];
-  if (kUpperCaseMap[byte] == lower) return FindByte(text, byte, textLength);
-  /* Near hits, common where many candidates are passed over, cost no wide
-  ** test. */
+const uint8_t *FindEitherCase(const uint8_t *text, uint32_t textLength, uint8_t byte) {
+  if (!IsAsciiLetter(byte)) return FindByte(text, textLength, byte);
+  const uint8_t lower = AsciiLower(byte);
   const uint32_t nearBytes = textLength < 8 ? textLength : 8;
   uint32_t index = 0;
   for (; index < nearBytes; ++index)
-    if ((text[index] | 0x20) == lower) return text + index;
-  const uint64_t kLanes = 0x0101010101010101ull;
-  const uint64_t lowerLanes = lower * kLanes;
-  for (; textLength - index >= 16; index += 16) {
-    uint64_t first, second;
-    memcpy(&first, text + index, sizeof first);
-    memcpy(&second, text + index + 8, sizeof second);
-    /* Lanes holding either form become zero, and a word has a zero lane
-    ** exactly when this leaves a high bit set. */
-    first = (first | 0x20 * kLanes) ^ lowerLanes;
-    second = (second | 0x20 * kLanes) ^ lowerLanes;
-    if ((((first - kLanes) & ~first) | ((second - kLanes) & ~second)) & (0x80 * kLanes)) break;
+    if (IsEitherCaseOf(text[index], lower)) return text + index;
+  const Word caseBits = SplatByte(kCaseBit);
+  for (; textLength - index >= 2 * kWordBytes; index += 2 * kWordBytes) {
+    const Word first = (LoadWord(text + index) | caseBits) ^ SplatByte(lower);
+    const Word second = (LoadWord(text + index + kWordBytes) | caseBits) ^ SplatByte(lower);
+    if (HasZeroLane(first) || HasZeroLane(second)) break;
   }
   for (; index < textLength; ++index)
-    if ((text[index] | 0x20) == lower) return text + index;
+    if (IsEitherCaseOf(text[index], lower)) return text + index;
   return text + textLength;
 }
 
 /* The searches only pick the form of the loop, so that the one-byte scans
 ** do not pay for the registers of the skip loop. */
 const uint8_t *SkipSearch(const uint8_t *text, const uint8_t *find, uint32_t textLength, uint32_t findLength) {
-  /* For one byte the skip loop degenerates into a byte scan; memchr is the
-  ** same scan, done wider. */
-  if (findLength == 1) return FindByte(text, find[0], textLength);
+  if (findLength == 1) return FindByte(text, textLength, find[0]);
   return SearchRange<false>(text, find, textLength, findLength);
 }
 
 const uint8_t *FoldedSkipSearch(const uint8_t *text, const uint8_t *find, uint32_t textLength,
                                 uint32_t findLength) {
-  if (findLength == 1) return FindEitherCase(text, find[0], textLength);
+  if (findLength == 1) return FindEitherCase(text, textLength, find[0]);
   return SearchRange<true>(text, find, textLength, findLength);
 }

@@ -31,8 +31,8 @@
 extern int32_t SkipTable[256];
 
 /* Upper-case and lower-case maps of all 256 byte values; ASCII letters only. */
-extern const uint8_t kUpperCaseMap[256];
-extern const uint8_t kLowerCaseMap[256];
+extern const uint8_t (&kUpperCaseMap)[256];
+extern const uint8_t (&kLowerCaseMap)[256];
 
 void BuildSkipTable(HostString find);
 void BuildFoldedSkipTable(HostString find);
@@ -43,9 +43,13 @@ void BuildFoldedSkipTableFrom(const uint8_t *find, uint32_t findLength);
 
 /* The address of the first byte of the leftmost match inside the range, or
 ** the range end (text + textLength) when there is none. A one-byte find is
-** a plain scan for the byte (folded: for either case form) that reads no
-** table entry, so it needs no build. */
+** the scan below, which reads no table entry, so it needs no build. */
 const uint8_t *SkipSearch(const uint8_t *text, const uint8_t *find, uint32_t textLength, uint32_t findLength);
 const uint8_t *FoldedSkipSearch(const uint8_t *text, const uint8_t *find, uint32_t textLength, uint32_t findLength);
+
+/* The one-byte scans: the first byte equal to byte, or (FindEitherCase)
+** the first that is either case form of it; the range end when none is. */
+const uint8_t *FindByte(const uint8_t *text, uint32_t textLength, uint8_t byte);
+const uint8_t *FindEitherCase(const uint8_t *text, uint32_t textLength, uint8_t byte);
 
 #endif

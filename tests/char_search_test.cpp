@@ -88,7 +88,7 @@ TEST(FindCharPosition, CountsCharactersAndPassesOverSecondBytes) {
       {"\x81\x31" "1", 1, "1", 0, 2},       // 0x31 is no trail byte: 0x81 stood alone
   };
   for (const FindCase &testCase : cases)
-    EXPECT_EQ(FindCharPosition(Bytes(testCase.source), Size(testCase.source), testCase.start, Bytes(testCase.find),
+    EXPECT_EQ(FindCharPosition(Bytes(testCase.source), Size(testCase.source), testCase.start - 1, Bytes(testCase.find),
                                Size(testCase.find), testCase.checkType),
               testCase.answer)
         << Hex(testCase.source) << " from " << testCase.start << " for " << Hex(testCase.find) << " check type "

@@ -9,10 +9,11 @@
 // A long run of calls with every lock undone and no string built that was
 // not handed back (LeakSanitizer watches the plug-ins' own memory natively).
 //
-// The cores linked in: a host with no resolver at all, and the confirmed
-// search's two scratch buffers, each refused in turn. The cores are linked
-// into this test with malloc and free wrapped (tests/failing_alloc.cpp),
-// since a loaded plug-in's allocator cannot be reached from outside.
+// The cores linked in: a host with no resolver at all, and an allocator
+// that refuses everything, which must change no answer of any method, since
+// the plug-ins allocate nothing. The cores are linked into this test with
+// malloc wrapped (tests/failing_alloc.cpp), since a loaded plug-in's
+// allocator cannot be reached from outside.
 #include <gtest/gtest.h>
 
 #include <stdint.h>
@@ -28,10 +29,9 @@
 #include "tests/support/test_bytes.h"
 
 // tests/failing_alloc.cpp
-void WatchAllocations(size_t size, int failOrdinal);
-void StopWatchingAllocations();
-int WatchedAllocationsAsked();
-int WatchedAllocationsHeld();
+void RefuseAllocations(bool refusing);
+void PauseRefusals(bool paused);
+int AllocationsRefused();
 
 namespace {
 
@@ -335,11 +335,61 @@ TEST_F(HostEntryFailures, LongRunLeavesNothingLockedAndNoStringBehind) {
 // entry slots are empty until then.
 bool gLinkedCoresStarted;
 
+// The host's entries, with any refusal of allocations paused while the host
+// works inside them, so that only the plug-in's own allocations are refused.
+// Each holds what the host answered when the core asked for it.
+enum GuardedEntry { kVersionEntry, kRegisterEntry, kLockEntry, kUnlockEntry, kBuildEntry, kGuardedEntries };
+void *gHostEntries[kGuardedEntries];
+
+template <typename Entry, typename... Arguments>
+auto CallHostEntry(GuardedEntry which, Arguments... arguments) {
+  struct Pause {
+    Pause() { PauseRefusals(true); }
+    ~Pause() { PauseRefusals(false); }
+  } pause;
+  return reinterpret_cast<Entry>(gHostEntries[which])(arguments...);
+}
+
+void KEL_CDECL GuardedVersion(int32_t version) { CallHostEntry<RegisterPluginVersionEntry>(kVersionEntry, version); }
+void KEL_CDECL GuardedRegister(const MethodDefinition *definition) {
+  CallHostEntry<PluginRegisterMethodEntry>(kRegisterEntry, definition);
+}
+void KEL_CDECL GuardedLock(HostString string) { CallHostEntry<LockStringEntry>(kLockEntry, string); }
+void KEL_CDECL GuardedUnlock(HostString string) { CallHostEntry<UnlockStringEntry>(kUnlockEntry, string); }
+HostString KEL_CDECL GuardedBuild(const char *bytes, int32_t byteCount) {
+  return CallHostEntry<BuildStringEntry>(kBuildEntry, bytes, byteCount);
+}
+
+// Asks the host, so that withheld entries and the resolver counts stay the
+// host's, then hands over the guarded form of what it gave.
+void *KEL_CDECL GuardedResolver(const char *name) {
+  const struct {
+    const char *name;
+    GuardedEntry which;
+    void *guarded;
+  } kGuarded[] = {
+      {"RegisterPluginVersion", kVersionEntry, reinterpret_cast<void *>(GuardedVersion)},
+      {"PluginRegisterMethod", kRegisterEntry, reinterpret_cast<void *>(GuardedRegister)},
+      {"REALLockString", kLockEntry, reinterpret_cast<void *>(GuardedLock)},
+      {"REALUnlockString", kUnlockEntry, reinterpret_cast<void *>(GuardedUnlock)},
+      {"REALBuildString", kBuildEntry, reinterpret_cast<void *>(GuardedBuild)},
+  };
+  PauseRefusals(true);
+  void *entry = HostResolver()(name);
+  PauseRefusals(false);
+  for (const auto &guarded : kGuarded) {
+    if (std::string(name) != guarded.name) continue;
+    gHostEntries[guarded.which] = entry;
+    return entry != nullptr ? guarded.guarded : nullptr;
+  }
+  return entry;
+}
+
 // The cores linked in here have their own entry slots; they reach the host
 // through the resolver as a loaded plug-in does.
 void StartLinkedCores() {
   if (gLinkedCoresStarted) return;
-  REALPluginMain(HostResolver());
+  REALPluginMain(GuardedResolver);
   gLinkedCoresStarted = true;
 }
 
@@ -351,7 +401,7 @@ class LinkedCores : public ::testing::Test {
     HostSetRecording(false);
   }
   void TearDown() override {
-    StopWatchingAllocations();
+    RefuseAllocations(false);
     HostSetRecording(true);
     HostReleaseStrings();
     if (gLinkedCoresStarted) kel_InStrCheckType(0);
@@ -382,86 +432,77 @@ TEST_F(LinkedCores, WithoutAResolverEveryEntryIsSkipped) {
   EXPECT_EQ(HostStringBytes(kel_Mid(source, 5)), "\x82\x61");
 }
 
-// ---- The confirmed search without its scratch buffers ----------------------
+// ---- An allocator that refuses everything ------------------------------------
 
-struct ScratchCase {
+struct NoMemoryCase {
   int32_t start;  // 0: kel_InStr
   std::string source;
   std::string find;
-  int32_t answer;     // with both buffers given
-  int allocations;    // of find length + 1 bytes, per call
+  int32_t answer;
 };
 
 // The find 'a' 0x82 0x61 and its kin take the confirmed search (a letter
-// first, a double-byte character with a letter for second byte); the others
-// must allocate nothing.
-const ScratchCase kScratchCases[] = {
-    {0, "A\x82\x61", "a\x82\x61", 1, 2},
-    {0, "A\x82\x41", "a\x82\x61", 0, 2},
-    {0, "xA\x82\x41" "A\x82\x61", "a\x82\x61", 4, 2},  // a rejected candidate: still one pair of buffers
-    {2, "xA\x82\x41" "A\x82\x61", "a\x82\x61", 4, 2},
-    {1, "zzzzab\x82\x61", "AB\x82\x61", 5, 2},
-    {0, "ab", "a\x82\x61", 0, 2},                    // a find longer than the source
-    {9, "A\x82\x61", "a\x82\x61", 0, 0},             // no third character: no search
-    {0, "A\x82\x61", "a\x82\xA0", 0, 0},
-    {0, "abcabc", "bca", 2, 0},
-    {0, "\x81\x40\x40", "\x40", 2, 0},
-    {0, "\x82\xA0\x82\xA1", "\x82\xA1", 2, 0},
+// first, a double-byte character with a letter for second byte), whose
+// candidates are compared in place; the others search without confirming.
+const NoMemoryCase kNoMemoryCases[] = {
+    {0, "A\x82\x61", "a\x82\x61", 1},
+    {0, "A\x82\x41", "a\x82\x61", 0},
+    {0, "xA\x82\x41" "A\x82\x61", "a\x82\x61", 4},  // a candidate rejected in place
+    {2, "xA\x82\x41" "A\x82\x61", "a\x82\x61", 4},
+    {1, "zzzzab\x82\x61", "AB\x82\x61", 5},
+    {0, "ab", "a\x82\x61", 0},  // a find longer than the source
+    {9, "A\x82\x61", "a\x82\x61", 0},  // no third character: no search
+    {0, "A\x82\x61", "a\x82\xA0", 0},
+    {0, "abcabc", "bca", 2},
+    {0, "\x81\x40\x40", "\x40", 2},
+    {0, "\x82\xA0\x82\xA1", "\x82\xA1", 2},
 };
 
-int32_t CallCoreSearch(const ScratchCase &testCase, HostString source, HostString find) {
+int32_t CallCoreSearch(const NoMemoryCase &testCase, HostString source, HostString find) {
   return testCase.start == 0 ? kel_InStr(source, find) : kel_StartInStr(testCase.start, source, find);
 }
 
-std::string CaseLabel(const ScratchCase &testCase) {
+std::string CaseLabel(const NoMemoryCase &testCase) {
   return Hex(testCase.source) + " from " + std::to_string(testCase.start) + " for " + Hex(testCase.find);
 }
 
-TEST_F(LinkedCores, EitherScratchBufferRefusedAnswersZeroAndGivesEverythingBack) {
+TEST_F(LinkedCores, ARefusingAllocatorChangesNoAnswer) {
   StartLinkedCores();
-  for (const ScratchCase &testCase : kScratchCases) {
+  for (const NoMemoryCase &testCase : kNoMemoryCases) {
     HostString source = HostNewString(testCase.source);
     HostString find = HostNewString(testCase.find);
-    const size_t bufferSize = testCase.find.size() + 1;
-    // Refuse the first buffer, the second, or none (the third is never
-    // asked for).
-    for (int refused : {1, 2, 3}) {
-      const std::string label = CaseLabel(testCase) + ", allocation " + std::to_string(refused) + " refused";
-      HostClearEvents();
-      WatchAllocations(bufferSize, refused);
-      const int32_t answer = CallCoreSearch(testCase, source, find);
-      StopWatchingAllocations();
-      const bool failed = refused <= testCase.allocations;
-      EXPECT_EQ(answer, failed ? 0 : testCase.answer) << label;
-      EXPECT_EQ(WatchedAllocationsAsked(), failed ? refused : testCase.allocations) << label;
-      EXPECT_EQ(WatchedAllocationsHeld(), 0) << label << ": a buffer was not freed";
-      EXPECT_EQ(HostEntryCallCount(), 4u) << label;
-      EXPECT_EQ(HostLockBalance(source), 0) << label;
-      EXPECT_EQ(HostLockBalance(find), 0) << label;
-    }
-    // The byte-wise search takes no memory of its own either.
-    WatchAllocations(bufferSize, 0);
-    kel_InStrB(source, find);
-    EXPECT_EQ(WatchedAllocationsAsked(), 0) << CaseLabel(testCase);
+    const std::string label = CaseLabel(testCase);
+    HostClearEvents();
+    RefuseAllocations(true);
+    const int32_t answer = CallCoreSearch(testCase, source, find);
+    const int32_t byteAnswer = kel_InStrB(source, find);
+    const std::string mid = HostStringBytes(kel_Mid(source, 2));
+    const std::string lenMidB = HostStringBytes(kel_LenMidB(source, 2, 3));
+    const int refused = AllocationsRefused();
+    RefuseAllocations(false);
+    EXPECT_EQ(answer, testCase.answer) << label;
+    EXPECT_EQ(byteAnswer, kel_InStrB(source, find)) << label;
+    EXPECT_EQ(mid, HostStringBytes(kel_Mid(source, 2))) << label;
+    EXPECT_EQ(lenMidB, HostStringBytes(kel_LenMidB(source, 2, 3))) << label;
+    EXPECT_EQ(refused, 0) << label << ": the plug-in asked for memory";
+    EXPECT_EQ(HostLockBalance(source), 0) << label;
+    EXPECT_EQ(HostLockBalance(find), 0) << label;
   }
 }
 
-// A refused buffer leaves nothing behind: the check type set for one call
-// is used up, and the next call gets both buffers and the right answer.
-TEST_F(LinkedCores, TheCallAfterARefusalIsAnsweredInFull) {
+// The check type's one-call exact mode runs its course with no memory to be
+// had, and the automatic search after it confirms in place.
+TEST_F(LinkedCores, TheCheckTypeSequenceNeedsNoMemory) {
   StartLinkedCores();
   HostString source = HostNewString("xA\x82\x41" "A\x82\x61");
   HostString find = HostNewString("a\x82\x61");
+  RefuseAllocations(true);
   kel_InStrCheckType(1);
-  WatchAllocations(4, 1);
-  EXPECT_EQ(kel_InStr(source, find), 0);  // exact for this call: no confirmed search, nothing refused
-  EXPECT_EQ(WatchedAllocationsAsked(), 0);
-  EXPECT_EQ(kel_InStr(source, find), 0);  // automatic again: the first buffer is refused
-  EXPECT_EQ(WatchedAllocationsAsked(), 1);
+  EXPECT_EQ(kel_InStr(source, find), 0);  // exact for this call: 'a' is not 'A'
+  EXPECT_EQ(kel_InStr(source, find), 4);  // automatic again: the candidate at 2 fails in place
   EXPECT_EQ(kel_InStr(source, find), 4);
-  EXPECT_EQ(WatchedAllocationsAsked(), 3);
-  EXPECT_EQ(WatchedAllocationsHeld(), 0);
-  StopWatchingAllocations();
+  EXPECT_EQ(AllocationsRefused(), 0);
+  RefuseAllocations(false);
   EXPECT_EQ(HostLockBalance(source), 0);
   EXPECT_EQ(HostLockBalance(find), 0);
 }

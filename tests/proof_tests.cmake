@@ -13,5 +13,5 @@ add_dependencies(kel_guard_page_tests KelInStr KelMid)
 kel_test(kel_failure_path_tests failure_path_test.cpp failing_alloc.cpp support/unit_stubs.cpp
          $<TARGET_OBJECTS:kel_common> $<TARGET_OBJECTS:kel_search_core> $<TARGET_OBJECTS:kel_substring_core>)
 target_link_libraries(kel_failure_path_tests PRIVATE kel_stand_in_host)
-target_link_options(kel_failure_path_tests PRIVATE -Wl,--wrap=malloc -Wl,--wrap=free)
+target_link_options(kel_failure_path_tests PRIVATE -Wl,--wrap=malloc)
 add_dependencies(kel_failure_path_tests KelInStr KelMid)
