@@ -23,6 +23,23 @@
 #                                   from sources and $<TARGET_OBJECTS:...>,
 #                                   compiled and linked as above
 #
+#   kel_plugin_cores(SUFFIX [DEFINITIONS defs...] [OPTIONS opts...])
+#                                   the object libraries kel_common${SUFFIX},
+#                                   kel_search_core${SUFFIX} and
+#                                   kel_substring_core${SUFFIX}, compiled as
+#                                   plug-in code with the given definitions
+#                                   and options: the deliverables' (no
+#                                   suffix), the test build's with its hooks,
+#                                   the test-only plug-ins' that run one path
+#                                   each, the fuzzer's traced ones
+#
+# The files of a vector path are compiled for that path's instruction set
+# and are only entered once the processor check has chosen the path; the
+# rest is compiled for the plain target, which on Win32 is an i686 without
+# SSE. Since a Windows host may call with the stack aligned to 4 bytes
+# only, every function of plug-in code that keeps a vector on the stack
+# realigns it itself.
+#
 # Include after kel_strict is defined.
 
 set(KEL_PLUGIN_FLAGS -fno-exceptions -fno-rtti -fvisibility=hidden)
@@ -35,10 +52,46 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   list(APPEND KEL_PLUGIN_FLAGS -Wglobal-constructors -Wexit-time-destructors)
 endif()
+if(WIN32)
+  list(APPEND KEL_PLUGIN_FLAGS -mincoming-stack-boundary=2)
+else()
+  # The native build is called misaligned too, by the test that proves the
+  # realignment; clang has no incoming-boundary option, so every function
+  # realigns.
+  list(APPEND KEL_PLUGIN_FLAGS -mstackrealign)
+endif()
+
+set(KEL_COMMON_SOURCES common/host_boundary.cpp common/code_paths.cpp common/sjis.cpp common/sjis_sse2.cpp
+                       common/sjis_avx2.cpp)
+set(KEL_SEARCH_SOURCES search/skip_search.cpp search/byte_scans.cpp search/two_way.cpp search/find_bytes.cpp
+                       search/find_sse2.cpp search/find_avx2.cpp search/byte_search.cpp search/char_search.cpp)
+set(KEL_SUBSTRING_SOURCES substring/substring_methods.cpp substring/build_string.cpp)
+list(TRANSFORM KEL_COMMON_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
+list(TRANSFORM KEL_SEARCH_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
+list(TRANSFORM KEL_SUBSTRING_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
+set(KEL_SSE2_SOURCES ${KEL_COMMON_SOURCES} ${KEL_SEARCH_SOURCES})
+list(FILTER KEL_SSE2_SOURCES INCLUDE REGEX "_sse2[.]cpp$")
+set(KEL_AVX2_SOURCES ${KEL_COMMON_SOURCES} ${KEL_SEARCH_SOURCES})
+list(FILTER KEL_AVX2_SOURCES INCLUDE REGEX "_avx2[.]cpp$")
 
 function(kel_plugin_code target)
   target_compile_options(${target} PRIVATE ${KEL_PLUGIN_FLAGS})
   kel_strict(${target})
+endfunction()
+
+function(kel_plugin_cores suffix)
+  cmake_parse_arguments(CORES "" "" "DEFINITIONS;OPTIONS" ${ARGN})
+  add_library(kel_common${suffix} OBJECT ${KEL_COMMON_SOURCES})
+  add_library(kel_search_core${suffix} OBJECT ${KEL_SEARCH_SOURCES})
+  add_library(kel_substring_core${suffix} OBJECT ${KEL_SUBSTRING_SOURCES})
+  foreach(core kel_common${suffix} kel_search_core${suffix} kel_substring_core${suffix})
+    kel_plugin_code(${core})
+    target_compile_definitions(${core} PRIVATE ${CORES_DEFINITIONS})
+    target_compile_options(${core} PRIVATE ${CORES_OPTIONS})
+    set_source_files_properties(${KEL_SSE2_SOURCES} TARGET_DIRECTORY ${core} PROPERTIES COMPILE_OPTIONS -msse2)
+    set_source_files_properties(${KEL_AVX2_SOURCES} TARGET_DIRECTORY ${core} PROPERTIES COMPILE_OPTIONS
+                                "-mavx2;-mpopcnt;-mbmi")
+  endforeach()
 endfunction()
 
 function(kel_link_without_startup target)

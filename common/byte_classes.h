@@ -57,4 +57,36 @@ static constexpr bool CaseBitAgreesOnEveryByte() {
 }
 static_assert(CaseBitAgreesOnEveryByte(), "bit 5 tells a letter's two forms from every other byte");
 
+/*
+** The byte classes as vector code tests them, the same steps in every lane:
+** flip some bits, add an offset (wrapping), and ask whether the result is at
+** most a last value, which takes one unsigned saturating subtraction and a
+** comparison with zero. The trail class has one hole in its range, 0x7F,
+** tested apart.
+*/
+struct RangeRecipe {
+  uint8_t flip;
+  uint8_t offset;
+  uint8_t last;
+};
+
+static constexpr bool InRecipe(RangeRecipe recipe, uint8_t byte) {
+  return static_cast<uint8_t>((byte ^ recipe.flip) + recipe.offset) <= recipe.last;
+}
+
+/* Flipping bit 5 moves 0x81-0x9F and 0xE0-0xFC onto the one run 0xA1-0xDC. */
+static constexpr RangeRecipe kLeadRecipe = {0x20, 0x5F, 0x3B};
+static constexpr RangeRecipe kTrailRecipe = {0x00, 0xC0, 0xBC};
+static constexpr uint8_t kTrailHole = 0x7F;
+
+static constexpr bool RecipesAgreeOnEveryByte() {
+  for (int value = 0; value < 256; ++value) {
+    const uint8_t byte = static_cast<uint8_t>(value);
+    if (InRecipe(kLeadRecipe, byte) != IsSjisLeadByte(byte)) return false;
+    if ((InRecipe(kTrailRecipe, byte) && byte != kTrailHole) != IsSjisTrailByte(byte)) return false;
+  }
+  return true;
+}
+static_assert(RecipesAgreeOnEveryByte(), "the vector forms of the byte classes agree with the classes");
+
 #endif

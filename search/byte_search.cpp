@@ -14,25 +14,17 @@
 */
 #include "common/host_boundary.h"
 #include "search/search_arguments.h"
+#include "search/find_bytes.h"
 #include "search/search_methods.h"
-#include "search/skip_search.h"
 
 int32_t KEL_CDECL kel_StartInStrB(int32_t start, HostString source, HostString find) {
   SearchTexts texts;
   uint32_t from;
   if (!ReadSearchTexts(source, find, &texts) || texts.findLength == 0 || !OffsetOfStart(start, &from)) return 0;
   if (from >= texts.sourceLength || texts.sourceLength - from < texts.findLength) return 0;
-  const uint8_t *range = texts.source + from;
-  const uint32_t rangeLength = texts.sourceLength - from;
-  const uint8_t *hit;
-  if (texts.findLength == 1) {
-    hit = FindByte(range, rangeLength, texts.find[0]);
-  } else {
-    BuildSkipTable(find);
-    hit = SkipSearch(range, texts.find, rangeLength, texts.findLength);
-  }
-  if (hit == texts.source + texts.sourceLength) return 0;
-  return static_cast<int32_t>(hit - texts.source) + 1;
+  const uint32_t match = FindBytes(texts.source, texts.sourceLength, from, texts.find, texts.findLength);
+  if (match == texts.sourceLength) return 0;
+  return static_cast<int32_t>(match) + 1;
 }
 
 int32_t KEL_CDECL kel_InStrB(HostString source, HostString find) { return kel_StartInStrB(1, source, find); }

@@ -50,9 +50,13 @@
 
 #include "common/host_boundary.h"
 #include "common/sjis.h"
+#include "search/find_bytes.h"
+#include "search/find_paths.h"
+#include "search/matching.h"
 #include "search/search_arguments.h"
 #include "search/search_methods.h"
 #include "search/skip_search.h"
+#include "search/two_way.h"
 
 /* The plug-in's one setting: 0 automatic (ASCII letters match either case),
 ** 1 exact for the next search call only, any other value exact until set
@@ -80,72 +84,100 @@ SearchStrategy ChooseStrategy(const uint8_t *find, uint32_t findLength, int32_t 
   return firstIsTrail ? ExactAligned : ExactUnaligned;
 }
 
-/*
-** Whether a folded candidate is the find, compared in place character by
-** character of the find: a one-byte letter matches either case of itself,
-** and every other byte, both bytes of a double-byte character included,
-** must be equal. Letters are trail bytes and never lead bytes in either
-** case, so a candidate that passes splits into the same characters as the
-** find, and this is the comparison of the two uppercased as texts of their
-** own. It reads only the find length from the candidate.
-*/
-static bool ConfirmCandidate(const uint8_t *candidate, const uint8_t *find, uint32_t findLength) {
-  for (uint32_t position = 0; position < findLength;) {
-    const uint32_t size = SjisCharSize(find, findLength, position);
-    if (size == 1 && IsAsciiLetter(find[position])) {
-      if (AsciiUpper(candidate[position]) != AsciiUpper(find[position])) return false;
-    } else {
-      for (uint32_t offset = 0; offset < size; ++offset)
-        if (candidate[position + offset] != find[position + offset]) return false;
-    }
-    position += size;
-  }
-  return true;
-}
+/* What one search by characters looks for, and how. */
+struct CharSearch {
+  const uint8_t *source;
+  uint32_t sourceLength;
+  const uint8_t *find;
+  uint32_t findLength;
+  MatchKind kind;
+  bool aligned; /* a match must begin a character */
+};
 
 /*
-** The boundary loop. The cursor is always a character start and only moves
-** forward, so the source is walked once however many raw matches are
+** The boundary loop over raw matches from the portable scans: exact ones,
+** or folded ones for the folded and confirmed kinds, the confirmed compared
+** once more in place. The cursor is always a character start and only
+** moves forward, so the source is walked once however many raw matches are
 ** rejected. A raw match the cursor steps over begins on a second byte; the
 ** search resumes where the cursor stopped, one past it. A candidate that
 ** fails confirmation is passed by its first character.
-**
-** On a match, *match holds its position and the characters from searchStart.
 */
-static bool FindAligned(bool folded, bool confirmed, const uint8_t *source, uint32_t sourceLength,
-                        uint32_t searchStart, const uint8_t *find, uint32_t findLength, SjisWalk *match) {
-  SjisWalk cursor = {searchStart, 0};
-  uint32_t resume = searchStart;
+static CharScan ContinuePortably(const CharSearch *search, CharScan scan, bool withTable, WorkBudget *budget) {
+  const uint8_t *source = search->source;
+  const uint32_t sourceLength = search->sourceLength;
+  const MatchKind rawKind = search->kind == kExactMatch ? kExactMatch : kFoldedMatch;
   for (;;) {
-    const uint8_t *range = source + resume;
-    const uint32_t rangeLength = sourceLength - resume;
-    const uint8_t *hit = folded ? FoldedSkipSearch(range, find, rangeLength, findLength)
-                                : SkipSearch(range, find, rangeLength, findLength);
-    if (hit == source + sourceLength) return false;
-    const uint32_t candidate = static_cast<uint32_t>(hit - source);
-    const SjisWalk step = SjisAdvanceTo(source, sourceLength, cursor.position, candidate);
-    cursor.position = step.position;
-    cursor.count += step.count;
-    if (cursor.position == candidate) {
-      if (!confirmed || ConfirmCandidate(hit, find, findLength)) {
-        *match = cursor;
-        return true;
+    const ByteScan raw =
+        ScanPortably(rawKind, source, sourceLength, scan.resume, search->find, search->findLength, withTable, budget);
+    scan.resume = raw.resume;
+    scan.overspent = raw.overspent;
+    if (!raw.found) return scan;
+    const uint32_t candidate = raw.resume;
+    const SjisWalk step = SjisAdvanceTo(source, sourceLength, scan.cursor.position, candidate);
+    scan.cursor.position = step.position;
+    scan.cursor.count += step.count;
+    scan.found = !search->aligned || scan.cursor.position == candidate;
+    if (scan.found && search->kind == kConfirmedMatch) {
+      const uint32_t mismatch = MismatchAt(kConfirmedMatch, source + candidate, search->find, 0, search->findLength);
+      scan.found = mismatch == search->findLength;
+      if (!scan.found) {
+        scan.cursor.position += SjisCharSize(source, sourceLength, candidate);
+        scan.cursor.count += 1;
+        scan.overspent = Overspends(budget, mismatch + 1, candidate);
       }
-      cursor.position += SjisCharSize(source, sourceLength, candidate);
-      cursor.count += 1;
     }
-    resume = cursor.position;
+    if (scan.found) return scan;
+    scan.resume = scan.cursor.position;
+    if (scan.overspent) return scan;
   }
 }
 
-/* Any raw match is taken; one that begins on a second byte counts as the
-** character behind the double-byte character it lies in. */
-static bool FindUnaligned(const uint8_t *source, uint32_t sourceLength, uint32_t searchStart, const uint8_t *find,
-                          uint32_t findLength, SjisWalk *match) {
-  const uint8_t *hit = SkipSearch(source + searchStart, find, sourceLength - searchStart, findLength);
-  if (hit == source + sourceLength) return false;
-  *match = SjisAdvanceTo(source, sourceLength, searchStart, static_cast<uint32_t>(hit - source));
-  return true;
+/* The same loop over Two-Way's raw matches, which for the confirmed kind
+** are confirmed already, and which continue rather than start again after
+** each one rejected. */
+static CharScan ContinueByTwoWay(const CharSearch *search, CharScan scan) {
+  TwoWayScan twoWay;
+  StartTwoWay(&twoWay, search->kind, search->source, search->sourceLength, scan.cursor.position, scan.resume,
+              search->find, search->findLength);
+  scan.found = false;
+  for (;;) {
+    const uint32_t candidate = NextTwoWayMatch(&twoWay);
+    if (candidate == search->sourceLength) break;
+    const SjisWalk step = SjisAdvanceTo(search->source, search->sourceLength, scan.cursor.position, candidate);
+    scan.cursor.position = step.position;
+    scan.cursor.count += step.count;
+    if (!search->aligned || scan.cursor.position == candidate) {
+      scan.found = true;
+      scan.resume = candidate;
+      break;
+    }
+  }
+  CountComparisons(twoWay.comparisons);
+  return scan;
+}
+
+/* On a match, *match holds the characters from searchStart to it. */
+static bool SearchChars(const CharSearch *search, uint32_t searchStart, SjisWalk *match) {
+  const PathSearches *paths = ChosenPathSearches();
+  WorkBudget budget = NewWorkBudget(searchStart, search->findLength);
+  CharScan scan = {searchStart, {searchStart, 0}, false, StartsWithTwoWay()};
+  if (!scan.overspent) {
+    bool withTable = false;
+    if (paths != nullptr) {
+      scan = paths->findChars(search->kind, search->aligned, search->source, search->sourceLength, searchStart,
+                              search->find, search->findLength, &budget);
+    } else if (search->findLength > 2 && search->sourceLength - searchStart >= kShortestTableText) {
+      withTable = true;
+      if (search->kind == kExactMatch) BuildSkipTableFrom(search->find, search->findLength);
+      else BuildFoldedSkipTableFrom(search->find, search->findLength);
+    }
+    if (!scan.found && !scan.overspent) scan = ContinuePortably(search, scan, withTable, &budget);
+  }
+  CountComparisons(budget.spent);
+  if (scan.overspent) scan = ContinueByTwoWay(search, scan);
+  *match = scan.cursor;
+  return scan.found;
 }
 
 int32_t FindCharPosition(const uint8_t *source, uint32_t sourceLength, uint32_t charsBefore, const uint8_t *find,
@@ -153,28 +185,15 @@ int32_t FindCharPosition(const uint8_t *source, uint32_t sourceLength, uint32_t 
   const SjisWalk startWalk = SjisAdvanceChars(source, sourceLength, 0, charsBefore);
   /* Fewer characters than that: the walk ran to the end. */
   if (startWalk.position >= sourceLength) return 0;
-  const uint32_t searchStart = startWalk.position;
-  SjisWalk match;
-  bool found = false;
+  CharSearch search = {source, sourceLength, find, findLength, kExactMatch, true};
   switch (ChooseStrategy(find, findLength, checkType)) {
-    case ExactUnaligned:
-      BuildSkipTableFrom(find, findLength);
-      found = FindUnaligned(source, sourceLength, searchStart, find, findLength, &match);
-      break;
-    case ExactAligned:
-      BuildSkipTableFrom(find, findLength);
-      found = FindAligned(false, false, source, sourceLength, searchStart, find, findLength, &match);
-      break;
-    case FoldedAligned:
-      BuildFoldedSkipTableFrom(find, findLength);
-      found = FindAligned(true, false, source, sourceLength, searchStart, find, findLength, &match);
-      break;
-    case FoldedConfirmed:
-      BuildFoldedSkipTableFrom(find, findLength);
-      found = FindAligned(true, true, source, sourceLength, searchStart, find, findLength, &match);
-      break;
+    case ExactUnaligned: search.aligned = false; break;
+    case ExactAligned: break;
+    case FoldedAligned: search.kind = kFoldedMatch; break;
+    case FoldedConfirmed: search.kind = kConfirmedMatch; break;
   }
-  if (!found) return 0;
+  SjisWalk match;
+  if (!SearchChars(&search, startWalk.position, &match)) return 0;
   return static_cast<int32_t>(charsBefore + match.count + 1);
 }
 

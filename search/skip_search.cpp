@@ -9,7 +9,8 @@
 
 #include "common/byte_classes.h"
 #include "common/host_boundary.h"
-#include "common/word_lanes.h"
+#include "search/byte_scans.h"
+#include "search/two_way.h"
 
 int32_t SkipTable[256];
 
@@ -59,76 +60,63 @@ static inline uint8_t KeyOf(uint8_t byte) {
 /*
 ** position is the text offset under the find string's last byte. Offsets
 ** stay below textLength + findLength, which fits: the text and the find both
-** lie in the address space that size_t spans.
+** lie in the address space that size_t spans. Every comparison of a
+** candidate is spent from the budget.
 */
 template <bool kFolded>
-__attribute__((noinline)) static const uint8_t *SearchRange(const uint8_t *text, const uint8_t *find,
-                                                            uint32_t textLength, uint32_t findLength) {
-  const uint8_t *rangeEnd = text + textLength;
-  if (findLength > textLength) return rangeEnd;
+__attribute__((noinline)) static ByteScan ScanRange(const uint8_t *text, uint32_t from, uint32_t textLength,
+                                                    const uint8_t *find, uint32_t findLength, WorkBudget *budget) {
+  if (findLength > textLength - from) return ScanStopped(textLength, false);
   const size_t last = textLength - 1;
   const size_t tail = findLength - 1;
-  size_t position = tail;
+  size_t position = from + tail;
   for (;;) {
     /* The skip loop. The raw byte serves as the key here too: a folded table
     ** gives a letter's two forms the same entry. */
     int32_t shift;
     while ((shift = SkipTable[text[position]]) != 0) {
       position += static_cast<size_t>(shift);
-      if (position > last) return rangeEnd;
+      if (position > last) return ScanStopped(textLength, false);
     }
     /* The byte under the tail has entry 0, so it matches the last find byte. */
     const uint8_t *window = text + (position - tail);
     size_t index = tail;
     while (index > 0 && KeyOf<kFolded>(window[index - 1]) == KeyOf<kFolded>(find[index - 1])) --index;
-    if (index == 0) return window;
+    if (index == 0) return ScanFound(static_cast<uint32_t>(position - tail));
     size_t mismatch = position - tail + index - 1;
     size_t candidate = mismatch + static_cast<size_t>(SkipTable[KeyOf<kFolded>(text[mismatch])]);
+    if (Overspends(budget, static_cast<uint32_t>(tail - index + 1), static_cast<uint32_t>(position - tail)))
+      return ScanStopped(static_cast<uint32_t>(position - tail + 1), true);
     /* Never backwards, and at least one byte on. */
     position = candidate > position ? candidate : position + 1;
-    if (position > last) return rangeEnd;
+    if (position > last) return ScanStopped(textLength, false);
   }
 }
 
-const uint8_t *FindByte(const uint8_t *text, uint32_t textLength, uint8_t byte) {
-  const void *hit = memchr(text, byte, textLength);
-  return hit != nullptr ? static_cast<const uint8_t *>(hit) : text + textLength;
+ByteScan SkipScan(MatchKind kind, const uint8_t *text, uint32_t textLength, uint32_t from, const uint8_t *find,
+                  uint32_t findLength, WorkBudget *budget) {
+  if (kind == kExactMatch) return ScanRange<false>(text, from, textLength, find, findLength, budget);
+  return ScanRange<true>(text, from, textLength, find, findLength, budget);
 }
 
-/*
-** A byte that is no letter is its own only form. For a letter, past the
-** first few bytes the scan tests two words at a time for a byte that is
-** either form of it (see IsEitherCaseOf), then finds which one it was byte
-** by byte. Near hits, common where many candidates are passed over, cost no
-** wide test.
-*/
-const uint8_t *FindEitherCase(const uint8_t *text, uint32_t textLength, uint8_t byte) {
-  if (!IsAsciiLetter(byte)) return FindByte(text, textLength, byte);
-  const uint8_t lower = AsciiLower(byte);
-  const uint32_t nearBytes = textLength < 8 ? textLength : 8;
-  uint32_t index = 0;
-  for (; index < nearBytes; ++index)
-    if (IsEitherCaseOf(text[index], lower)) return text + index;
-  const Word caseBits = SplatByte(kCaseBit);
-  for (; textLength - index >= 2 * kWordBytes; index += 2 * kWordBytes) {
-    const Word first = (LoadWord(text + index) | caseBits) ^ SplatByte(lower);
-    const Word second = (LoadWord(text + index + kWordBytes) | caseBits) ^ SplatByte(lower);
-    if (HasZeroLane(first) || HasZeroLane(second)) break;
-  }
-  for (; index < textLength; ++index)
-    if (IsEitherCaseOf(text[index], lower)) return text + index;
-  return text + textLength;
+/* The skip loop, and Two-Way from wherever its budget runs out. A one-byte
+** find is a scan for the byte (byte_scans.h), which reads no table entry. */
+static const uint8_t *SearchWithTable(MatchKind kind, const uint8_t *text, const uint8_t *find, uint32_t textLength,
+                                      uint32_t findLength) {
+  if (findLength == 1)
+    return kind == kExactMatch ? FindByte(text, textLength, find[0]) : FindEitherCase(text, textLength, find[0]);
+  WorkBudget budget = NewWorkBudget(0, findLength);
+  ByteScan scan = StartsWithTwoWay() ? ScanStopped(0, true) : SkipScan(kind, text, textLength, 0, find, findLength, &budget);
+  CountComparisons(budget.spent);
+  if (scan.overspent) scan.resume = FindByTwoWay(kind, text, textLength, scan.resume, find, findLength);
+  return text + scan.resume;
 }
 
-/* The searches only pick the form of the loop, so that the one-byte scans
-** do not pay for the registers of the skip loop. */
 const uint8_t *SkipSearch(const uint8_t *text, const uint8_t *find, uint32_t textLength, uint32_t findLength) {
-  if (findLength == 1) return FindByte(text, textLength, find[0]);
-  return SearchRange<false>(text, find, textLength, findLength);
+  return SearchWithTable(kExactMatch, text, find, textLength, findLength);
 }
 
 const uint8_t *FoldedSkipSearch(const uint8_t *text, const uint8_t *find, uint32_t textLength,
                                 uint32_t findLength) {
-  if (findLength == 1) return FindEitherCase(text, textLength, find[0]);
-  return SearchRange<true>(text, find, textLength, findLength);
+  return SearchWithTable(kFoldedMatch, text, find, textLength, findLength);
 }
