@@ -64,7 +64,7 @@ ByteScan ScanFirstBytes(MatchKind kind, const uint8_t *text, uint32_t length, ui
     const uint32_t candidate = static_cast<uint32_t>(hit - text);
     if (candidate > last) break;
     const uint32_t mismatch = MismatchAt(kind, text + candidate, find, 1, findLength);
-    if (mismatch == findLength) return ScanFound(candidate);
+    if (mismatch == findLength) return ScanFound(candidate, budget, findLength);
     position = candidate + 1;
     if (Overspends(budget, mismatch, candidate)) return ScanStopped(position, true);
   }

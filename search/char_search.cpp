@@ -129,7 +129,11 @@ static CharScan ContinuePortably(const CharSearch *search, CharScan scan, bool w
     }
     if (scan.found) return scan;
     scan.resume = scan.cursor.position;
-    if (scan.overspent) return scan;
+    /* A raw match passed over has cost its comparisons too. */
+    if (scan.overspent || Overspends(budget, 0, candidate)) {
+      scan.overspent = true;
+      return scan;
+    }
   }
 }
 

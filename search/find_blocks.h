@@ -75,7 +75,7 @@ static inline ByteScan FindBytesInBlocks(const uint8_t *text, uint32_t length, u
     while (candidates != 0) {
       const uint32_t candidate = position + Blocks::LowestBit(candidates);
       const uint32_t mismatch = findLength <= 2 ? tail : MismatchAt(kExactMatch, text + candidate, find, 1, tail);
-      if (mismatch == tail) return ScanFound(candidate);
+      if (mismatch == tail) return ScanFound(candidate, budget, findLength);
       if (Overspends(budget, mismatch, candidate)) return ScanStopped(candidate + 1, true);
       candidates &= candidates - 1;
     }

@@ -23,8 +23,8 @@ const PathSearches *ChosenPathSearches(void) {
   return nullptr;
 }
 
-static ByteScan ScanFoundOrEnd(uint32_t match, uint32_t length) {
-  return match < length ? ScanFound(match) : ScanStopped(length, false);
+static ByteScan ScanFoundOrEnd(uint32_t match, uint32_t length, WorkBudget *budget, uint32_t findLength) {
+  return match < length ? ScanFound(match, budget, findLength) : ScanStopped(length, false);
 }
 
 ByteScan ScanPortably(MatchKind kind, const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
@@ -32,10 +32,10 @@ ByteScan ScanPortably(MatchKind kind, const uint8_t *text, uint32_t length, uint
   if (findLength == 1) {
     const uint8_t *hit = kind == kExactMatch ? FindByte(text + from, length - from, find[0])
                                              : FindEitherCase(text + from, length - from, find[0]);
-    return ScanFoundOrEnd(static_cast<uint32_t>(hit - text), length);
+    return ScanFoundOrEnd(static_cast<uint32_t>(hit - text), length, budget, findLength);
   }
   if (findLength == 2 && kind == kExactMatch)
-    return ScanFoundOrEnd(FindPairPortably(text, length, from, find[0], find[1]), length);
+    return ScanFoundOrEnd(FindPairPortably(text, length, from, find[0], find[1]), length, budget, findLength);
   if (withTable) return SkipScan(kind, text, length, from, find, findLength, budget);
   return ScanFirstBytes(kind, text, length, from, find, findLength, budget);
 }
@@ -66,5 +66,6 @@ uint32_t FindBytes(const uint8_t *text, uint32_t length, uint32_t from, const ui
 #define KEL_START_WITH_TWO_WAY false
 #endif
 bool gStartWithTwoWay = KEL_START_WITH_TWO_WAY;
+int64_t gWorkSlack = -1;
 uint64_t gComparisonsMade;
 #endif

@@ -57,6 +57,15 @@ static inline uint32_t MismatchAt(MatchKind kind, const uint8_t *candidate, cons
   return index;
 }
 
+/* What a fast search may spend on comparisons: kWorkPerByte for each byte
+** it has passed since origin, and a start that lets a few candidates of a
+** long find be compared in full. */
+struct WorkBudget {
+  uint64_t spent;
+  uint32_t origin;
+  uint32_t slack;
+};
+
 /* Where a search of raw matches stands: at resume, every earlier window is
 ** ruled out; found says that resume is a match, overspent that the search
 ** spent its budget and hands over at resume. */
@@ -66,7 +75,10 @@ struct ByteScan {
   bool overspent;
 };
 
-static inline ByteScan ScanFound(uint32_t match) {
+/* A match, whose comparisons are spent too: a caller may pass over it and
+** search on. */
+static inline ByteScan ScanFound(uint32_t match, WorkBudget *budget, uint32_t comparisons) {
+  budget->spent += comparisons;
   ByteScan scan = {match, true, false};
   return scan;
 }
@@ -86,22 +98,19 @@ struct CharScan {
   bool overspent;
 };
 
-/* What a fast search may spend on comparisons: kWorkPerByte for each byte
-** it has passed since origin, and a start that lets a few candidates of a
-** long find be compared in full. */
-struct WorkBudget {
-  uint64_t spent;
-  uint32_t origin;
-  uint32_t slack;
-};
-
 static const uint32_t kWorkPerByte = 4;
+
+#ifdef KEL_TEST_HOOKS
+/* The test build's hooks into every search. */
+extern bool gStartWithTwoWay;     /* go to Two-Way at once */
+extern int64_t gWorkSlack;        /* when not negative, the budget's start */
+extern uint64_t gComparisonsMade; /* the comparisons of all searches so far */
+#endif
 
 static inline WorkBudget NewWorkBudget(uint32_t origin, uint32_t findLength) {
   WorkBudget budget = {0, origin, 256 + 2 * findLength};
 #ifdef KEL_TEST_HOOKS
-  extern bool gStartWithTwoWay;
-  if (gStartWithTwoWay) budget.slack = 0;
+  if (gWorkSlack >= 0) budget.slack = static_cast<uint32_t>(gWorkSlack);
 #endif
   return budget;
 }
@@ -116,17 +125,15 @@ static inline bool Overspends(WorkBudget *budget, uint32_t work, uint32_t positi
 ** in the test build, to run Two-Way over every input. */
 static inline bool StartsWithTwoWay(void) {
 #ifdef KEL_TEST_HOOKS
-  extern bool gStartWithTwoWay;
   return gStartWithTwoWay;
 #else
   return false;
 #endif
 }
 
-/* The comparisons of all searches so far, fast and Two-Way, for the test
-** that shows a linear bound. */
+/* The comparisons of the fast searches and of Two-Way, counted for the
+** test that shows a linear bound. */
 #ifdef KEL_TEST_HOOKS
-extern uint64_t gComparisonsMade;
 static inline void CountComparisons(uint64_t comparisons) { gComparisonsMade += comparisons; }
 #else
 static inline void CountComparisons(uint64_t) {}

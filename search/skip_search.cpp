@@ -82,7 +82,7 @@ __attribute__((noinline)) static ByteScan ScanRange(const uint8_t *text, uint32_
     const uint8_t *window = text + (position - tail);
     size_t index = tail;
     while (index > 0 && KeyOf<kFolded>(window[index - 1]) == KeyOf<kFolded>(find[index - 1])) --index;
-    if (index == 0) return ScanFound(static_cast<uint32_t>(position - tail));
+    if (index == 0) return ScanFound(static_cast<uint32_t>(position - tail), budget, findLength);
     size_t mismatch = position - tail + index - 1;
     size_t candidate = mismatch + static_cast<size_t>(SkipTable[KeyOf<kFolded>(text[mismatch])]);
     if (Overspends(budget, static_cast<uint32_t>(tail - index + 1), static_cast<uint32_t>(position - tail)))

@@ -11,7 +11,8 @@ add_dependencies(kel_guard_page_tests KelInStr KelMid)
 # last two need the cores linked in, with malloc and free wrapped at link
 # time so that the test can refuse an allocation.
 kel_test(kel_failure_path_tests failure_path_test.cpp failing_alloc.cpp support/unit_stubs.cpp
-         $<TARGET_OBJECTS:kel_common> $<TARGET_OBJECTS:kel_search_core> $<TARGET_OBJECTS:kel_substring_core>)
+         $<TARGET_OBJECTS:kel_common_hooked> $<TARGET_OBJECTS:kel_search_core_hooked>
+         $<TARGET_OBJECTS:kel_substring_core_hooked>)
 target_link_libraries(kel_failure_path_tests PRIVATE kel_stand_in_host)
 target_link_options(kel_failure_path_tests PRIVATE -Wl,--wrap=malloc)
 add_dependencies(kel_failure_path_tests KelInStr KelMid)
