@@ -23,24 +23,11 @@
 #include "search/skip_search.h"
 #include "substring/substring_methods.h"
 #include "tests/support/reference_model.h"
-
-static std::string HexBytes(const uint8_t *bytes, size_t length) {
-  std::string out = "[";
-  char cell[4];
-  for (size_t index = 0; index < length; ++index) {
-    snprintf(cell, sizeof cell, index > 0 ? " %02x" : "%02x", bytes[index]);
-    out += cell;
-  }
-  return out + "]";
-}
-
-static std::string HexText(const std::string &text) {
-  return HexBytes(reinterpret_cast<const uint8_t *>(text.data()), text.size());
-}
+#include "tests/support/test_bytes.h"
 
 [[noreturn]] static void Disagree(const std::string &what, const std::string &text, const std::string &find) {
-  fprintf(stderr, "\nkel_fuzz_engine: %s\n  text %s\n  find %s\n\n", what.c_str(), HexText(text).c_str(),
-          HexText(find).c_str());
+  fprintf(stderr, "\nkel_fuzz_engine: %s\n  text %s\n  find %s\n\n", what.c_str(), Hex(text).c_str(),
+          Hex(find).c_str());
   fflush(stderr);
   abort();
 }
@@ -186,7 +173,8 @@ static void CheckCharacters(const std::string &text, uint8_t startSelector, uint
       upper[character.start] = static_cast<char>(PlainUpper(static_cast<uint8_t>(upper[character.start])));
   UpperAsciiSjis(copy.get(), length);
   if (text.size() > 0 && memcmp(copy.get(), upper.data(), length) != 0)
-    Disagree("UpperAsciiSjis gives " + HexBytes(copy.get(), length), text, std::string());
+    Disagree("UpperAsciiSjis gives " + Hex(std::string(reinterpret_cast<const char *>(copy.get()), length)), text,
+             std::string());
 }
 
 // ---- Character-wise search and substring ranges against the model ----------------------
@@ -230,7 +218,7 @@ static void CheckRanges(const std::string &text, int32_t start, int32_t count) {
     if (!inside || cut.range.byteCount != cut.wanted.size() ||
         (cut.range.byteCount > 0 && memcmp(cut.range.bytes, cut.wanted.data(), cut.range.byteCount) != 0))
       Disagree(std::string(cut.name) + " from " + std::to_string(start) + " for " + std::to_string(count) +
-                   " cuts the wrong range; the model says " + HexText(cut.wanted),
+                   " cuts the wrong range; the model says " + Hex(cut.wanted),
                text, std::string());
   }
 }

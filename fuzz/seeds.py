@@ -32,7 +32,8 @@ HIGH_NON_LEAD = b"\x80\xa0\xfd\xfe\xff"
 
 # ---- kel_fuzz_plugins: call sequences ------------------------------------------
 
-CHECK_TYPE, IN_STR, START_IN_STR, IN_STR_B, START_IN_STR_B, MID, LEN_MID, MID_B, LEN_MID_B = range(9)
+# Method bytes, in the order the plug-ins register their methods.
+CHECK_TYPE, IN_STR, START_IN_STR, IN_STR_B, START_IN_STR_B, MID, MID_B, LEN_MID, LEN_MID_B = range(9)
 TYPES = [0, 1, 2, -1, 65536, 65537, 65538, -65536, 32767, -32768, 0x18000]
 
 
@@ -61,6 +62,8 @@ def flipped(index, offset, length, mask):
 
 
 def repeated(unit, count):
+    # The fuzzer reads a unit of 1-8 bytes repeated 1-64 times.
+    assert 1 <= len(unit) <= 8 and 1 <= count <= 64
     return bytes([7, len(unit) - 1]) + unit + bytes([count - 1])
 
 
@@ -172,12 +175,14 @@ PLUGIN_SEEDS = {
         + start_in_str(pooled(0), flipped(0, 20, 5, 0xFF), CHARS_MINUS_ONE)
         + start_in_str_b(pooled(0), sliced(0, 7, 2), BYTES)
         + in_str(pooled(0), pooled(0))),
-    # Long texts: runs of ASCII that the walks pass eight bytes at a time, and long skips.
+    # Long texts: runs of ASCII that the walks pass eight bytes at a time, and long skips. A
+    # repeated text is read as a plain one while no text has been read, so one comes first.
     "long-texts": every_check_type(
-        in_str(repeated(b"abcdefgh", 40), text(b"HA"))
+        in_str_b(text(b"abc"), text(b"b"))
+        + in_str(repeated(b"abcdefgh", 40), text(b"HA"))
         + start_in_str(repeated(b"abc" + IDEOGRAPHIC_SPACE + b"@", 50), text(b"@a"), small(20))
-        + mid(repeated(b"x" + NIHONGO_TEXT, 20), small(77))
-        + len_mid(repeated(b"0123456" + A_KATA, 30), raw(100), raw(50))
+        + mid(repeated(b"x" + NIHONGO_TEXT[:6], 40), small(77))
+        + len_mid(repeated(b"012345" + A_KATA, 30), raw(100), raw(50))
         + in_str_b(repeated(b"\xff\xfe\xfd\x80", 64), text(b"\x80\xff"))),
     # Starts and lengths at every value where the rules change, and the extremes.
     "positions-search": b"".join(

@@ -35,25 +35,8 @@ int AllocationsRefused();
 
 namespace {
 
-const char *const kSearchDeclarations[] = {
-    "kel_InStrCheckType( Type as Integer )",
-    "kel_InStr(Source as String, find as String) as Integer",
-    "kel_StartInStr(Start as Integer, Source as string, find as String) as Integer",
-    "kel_InStrB(Source as String, find as String) as Integer",
-    "kel_StartInStrB(Start as Integer, Source as string, find as String) as Integer",
-};
-
-const char *const kSubstringDeclarations[] = {
-    "kel_Mid(Source as String, Start as Integer) as String",
-    "kel_MidB(Source as String, Start as Integer) as String",
-    "kel_LenMid(Source as string, Start as Integer, Length as Integer) as String",
-    "kel_LenMidB(Source as string, Start as Integer, Length as Integer) as String",
-};
-
-enum SearchKind { kInStr, kStartInStr, kInStrB, kStartInStrB };
-
 struct SearchCall {
-  SearchKind kind;
+  PluginMethod method;
   int32_t checkType;
   int32_t start;
   const char *source;
@@ -75,10 +58,8 @@ const SearchCall kSearchCalls[] = {
     {kStartInStrB, 0, 4, "abcabc", "a"},
 };
 
-enum SubstringKind { kMid, kMidB, kLenMid, kLenMidB };
-
 struct SubstringCall {
-  SubstringKind kind;
+  PluginMethod method;
   const char *source;
   int32_t start;
   int32_t length;
@@ -89,30 +70,13 @@ const SubstringCall kSubstringCalls[] = {
     {kLenMidB, "abc", 2, INT32_MAX}, {kMid, "abc", 4, 0},             {kLenMid, "abc", 0, 1},
 };
 
-int32_t CallSearch(const SearchPluginMethods &plugin, const SearchCall &call) {
+int32_t RunSearch(const SearchPluginMethods &plugin, const SearchCall &call) {
   plugin.checkType(call.checkType);
   HostString source = HostNewString(call.source);
   HostString find = HostNewString(call.find);
-  int32_t answer = 0;
-  switch (call.kind) {
-    case kInStr: answer = plugin.inStr(source, find); break;
-    case kStartInStr: answer = plugin.startInStr(call.start, source, find); break;
-    case kInStrB: answer = plugin.inStrB(source, find); break;
-    case kStartInStrB: answer = plugin.startInStrB(call.start, source, find); break;
-  }
+  const int32_t answer = CallSearch(plugin, call.method, call.start, source, find);
   plugin.checkType(0);
   return answer;
-}
-
-HostString CallSubstring(const SubstringPluginMethods &plugin, const SubstringCall &call) {
-  HostString source = HostNewString(call.source);
-  switch (call.kind) {
-    case kMid: return plugin.mid(source, call.start);
-    case kMidB: return plugin.midB(source, call.start);
-    case kLenMid: return plugin.lenMid(source, call.start, call.length);
-    case kLenMidB: return plugin.lenMidB(source, call.start, call.length);
-  }
-  return nullptr;
 }
 
 // What one run of the call tables gave; a null result is told apart from
@@ -126,10 +90,10 @@ struct Answers {
 Answers RunCalls(const SearchPluginMethods &search, const SubstringPluginMethods &substring) {
   Answers answers;
   if (search.checkType != nullptr)
-    for (const SearchCall &call : kSearchCalls) answers.searches.push_back(CallSearch(search, call));
+    for (const SearchCall &call : kSearchCalls) answers.searches.push_back(RunSearch(search, call));
   if (substring.mid != nullptr) {
     for (const SubstringCall &call : kSubstringCalls) {
-      HostString result = CallSubstring(substring, call);
+      HostString result = CallSubstring(substring, call.method, HostNewString(call.source), call.start, call.length);
       answers.cuts.push_back(HostStringBytes(result));
       answers.nullCuts.push_back(result == nullptr);
     }
@@ -139,7 +103,7 @@ Answers RunCalls(const SearchPluginMethods &search, const SubstringPluginMethods
 
 int CharacterWiseSearchCalls() {
   int count = 0;
-  for (const SearchCall &call : kSearchCalls) count += call.kind == kInStr || call.kind == kStartInStr;
+  for (const SearchCall &call : kSearchCalls) count += IsCharacterWiseSearch(call.method);
   return count;
 }
 
@@ -147,13 +111,6 @@ size_t CountEvents(HostEventKind kind) {
   size_t count = 0;
   for (const HostEvent &event : HostEvents()) count += event.kind == kind;
   return count;
-}
-
-std::vector<int32_t> VersionsOf(int plugin) {
-  std::vector<int32_t> versions;
-  for (const HostVersionCall &call : HostVersionCalls())
-    if (call.plugin == plugin) versions.push_back(call.version);
-  return versions;
 }
 
 // One host entry, how often the two plug-ins use it over a load of each and
@@ -209,10 +166,10 @@ TEST_F(HostEntryFailures, EachEntryWithheldOrAnsweredNullOnce) {
         HostWithholdEntry(missing.name, true);
       else
         HostAnswerNullTimes(missing.name, 1);
-      const int searchPlugin = LoadPlugin("KelInStr", true);
-      const int substringPlugin = LoadPlugin("KelMid", true);
-      const SearchPluginMethods search = SearchMethodsOf(searchPlugin);
-      const SubstringPluginMethods substring = SubstringMethodsOf(substringPlugin);
+      const SearchPluginMethods search = FreshSearchPlugin();
+      const SubstringPluginMethods substring = FreshSubstringPlugin();
+      const int searchPlugin = search.plugin;
+      const int substringPlugin = substring.plugin;
       const Answers answers = RunCalls(search, substring);
       const bool versionMissing = missing.kind == kHostEventVersion;
       const bool registrationMissing = missing.kind == kHostEventRegister;
@@ -222,9 +179,8 @@ TEST_F(HostEntryFailures, EachEntryWithheldOrAnsweredNullOnce) {
       EXPECT_EQ(VersionsOf(substringPlugin),
                 versionMissing && withheld ? std::vector<int32_t>{} : std::vector<int32_t>{5})
           << row;
-      std::vector<std::string> searchDeclarations(std::begin(kSearchDeclarations), std::end(kSearchDeclarations));
-      std::vector<std::string> substringDeclarations(std::begin(kSubstringDeclarations),
-                                                     std::end(kSubstringDeclarations));
+      std::vector<std::string> searchDeclarations = SearchDeclarations();
+      std::vector<std::string> substringDeclarations = SubstringDeclarations();
       if (registrationMissing && withheld) {
         searchDeclarations.clear();
         substringDeclarations.clear();
@@ -278,8 +234,8 @@ TEST_F(HostEntryFailures, EachEntryWithheldOrAnsweredNullOnce) {
 // locked, and the host holds exactly the strings made for the calls plus one
 // result for every substring call.
 TEST_F(HostEntryFailures, LongRunLeavesNothingLockedAndNoStringBehind) {
-  const SearchPluginMethods search = SearchMethodsOf(LoadPlugin("KelInStr", true));
-  const SubstringPluginMethods substring = SubstringMethodsOf(LoadPlugin("KelMid", true));
+  const SearchPluginMethods search = FreshSearchPlugin();
+  const SubstringPluginMethods substring = FreshSubstringPlugin();
   ASSERT_NE(search.inStr, nullptr);
   ASSERT_NE(substring.mid, nullptr);
   const std::string texts[] = {"", "a", "A", "abcabc", "xA\x82\x41" "A\x82\x61", "a\x82\x61", "\x82", "\x82\xA0" "A",
@@ -441,8 +397,8 @@ struct NoMemoryCase {
   int32_t answer;
 };
 
-// The find 'a' 0x82 0x61 and its kin take the confirmed search (a letter
-// first, a double-byte character with a letter for second byte), whose
+// The find 'a' 0x82 0x61 and its kin take the confirmed search (a one-byte
+// letter, and a double-byte character with a letter for second byte), whose
 // candidates are compared in place; the others search without confirming.
 const NoMemoryCase kNoMemoryCases[] = {
     {0, "A\x82\x61", "a\x82\x61", 1},

@@ -135,35 +135,22 @@ bool IsLeadByte(char byte) {
 
 size_t gCalls;
 
-std::string Label(const char *method, const std::string &text, int32_t start, int32_t length) {
-  return std::string(method) + "(" + Hex(text) + ", " + std::to_string(start) + ", " + std::to_string(length) + ")";
+std::string Label(PluginMethod method, const std::string &text, int32_t start, int32_t length) {
+  return std::string(MethodName(method)) + "(" + Hex(text) + ", " + std::to_string(start) + ", " +
+         std::to_string(length) + ")";
 }
 
-// The frame of one substring call that has just been made with recording on:
-// one lock and one unlock of the source, one build, from inside the source
-// or from (null, 0). Gives the result's bytes.
-std::string CheckedCut(HostString source, HostString result, const char *method, const std::string &text,
-                       int32_t start, int32_t count) {
+// One substring call with recording on, held to its frame
+// (tests/support/plugin_calls.h). Gives the result's bytes.
+std::string CheckedCut(HostString source, PluginMethod method, const std::string &text, int32_t start,
+                       int32_t count) {
+  const SubstringPluginMethods &plugin = SubstringPlugin();
+  HostClearEvents();
+  HostString result = CallSubstring(plugin, method, source, start, count);
   ++gCalls;
   EXPECT_EQ(HostLockBalance(source), 0) << Label(method, text, start, count);
   EXPECT_EQ(HostEntryCallCount(), 3u) << Label(method, text, start, count);
-  const HostEvent *build = nullptr;
-  for (const HostEvent &event : HostEvents())
-    if (event.kind == kHostEventBuild) build = &event;
-  EXPECT_NE(build, nullptr) << Label(method, text, start, count);
-  if (build != nullptr) {
-    EXPECT_EQ(build->handle, result) << Label(method, text, start, count);
-    const uint8_t *address = static_cast<const uint8_t *>(build->address);
-    if (build->count == 0) {
-      EXPECT_EQ(address, nullptr) << Label(method, text, start, count) << ": empty result from a non-null address";
-    } else if (source == nullptr) {
-      ADD_FAILURE() << Label(method, text, start, count) << ": a result from a null source";
-    } else {
-      const uint8_t *bytes = TextOf(source);
-      EXPECT_TRUE(address >= bytes && build->count > 0 && address + build->count <= bytes + text.size())
-          << Label(method, text, start, count) << ": built from outside the source";
-    }
-  }
+  EXPECT_EQ(SubstringFrameProblem(source, result), "") << Label(method, text, start, count);
   return HostStringBytes(result);
 }
 
@@ -171,15 +158,13 @@ std::string CheckedCut(HostString source, HostString result, const char *method,
 // begins where kel_Mid(k) leaves as many bytes as it gives. The last entry
 // is the text's length.
 std::vector<uint32_t> CharacterStarts(HostString source, const std::string &text) {
-  const SubstringPluginMethods &plugin = SubstringPlugin();
   std::vector<uint32_t> starts;
   size_t before = text.size() + 1;
   for (int32_t number = 1; static_cast<size_t>(number) <= text.size() + 1; ++number) {
-    HostClearEvents();
-    const std::string rest = CheckedCut(source, plugin.mid(source, number), "kel_Mid", text, number, 0);
-    EXPECT_TRUE(rest.size() < before || rest.empty()) << Label("kel_Mid", text, number, 0) << " did not advance";
+    const std::string rest = CheckedCut(source, kMid, text, number, 0);
+    EXPECT_TRUE(rest.size() < before || rest.empty()) << Label(kMid, text, number, 0) << " did not advance";
     EXPECT_TRUE(text.compare(text.size() - rest.size(), rest.size(), rest) == 0)
-        << Label("kel_Mid", text, number, 0) << " is no suffix";
+        << Label(kMid, text, number, 0) << " is no suffix";
     if (rest.empty()) break;
     starts.push_back(static_cast<uint32_t>(text.size() - rest.size()));
     before = rest.size();
@@ -196,7 +181,6 @@ std::vector<uint32_t> CharacterStarts(HostString source, const std::string &text
 }
 
 void SweepSubstrings(const std::string &text, bool everything) {
-  const SubstringPluginMethods &plugin = SubstringPlugin();
   HostString source = HostNewString(text);
   const uint32_t length = static_cast<uint32_t>(text.size());
   const std::vector<uint32_t> starts = CharacterStarts(source, text);
@@ -209,16 +193,14 @@ void SweepSubstrings(const std::string &text, bool everything) {
     const bool startsInside = start >= 1 && start <= characters;
     // CharacterStarts has asked kel_Mid for every character and one more.
     if (start < 1 || start > characters + 1) {
-      HostClearEvents();
-      const std::string mid = CheckedCut(source, plugin.mid(source, start), "kel_Mid", text, start, 0);
-      EXPECT_EQ(mid, "") << Label("kel_Mid", text, start, 0) << " gave " << Hex(mid);
+      const std::string mid = CheckedCut(source, kMid, text, start, 0);
+      EXPECT_EQ(mid, "") << Label(kMid, text, start, 0) << " gave " << Hex(mid);
     }
 
     const bool byteInside = start >= 1 && static_cast<uint32_t>(start) <= length;
-    HostClearEvents();
-    const std::string midB = CheckedCut(source, plugin.midB(source, start), "kel_MidB", text, start, 0);
+    const std::string midB = CheckedCut(source, kMidB, text, start, 0);
     const std::string expectedMidB = byteInside ? text.substr(static_cast<size_t>(start) - 1) : std::string();
-    EXPECT_EQ(midB, expectedMidB) << Label("kel_MidB", text, start, 0) << " gave " << Hex(midB);
+    EXPECT_EQ(midB, expectedMidB) << Label(kMidB, text, start, 0) << " gave " << Hex(midB);
 
     const int64_t charactersLeft = startsInside ? characters - start + 1 : 0;
     for (int32_t count : LengthsFor(charactersLeft, start <= 3 || charactersLeft <= 3)) {
@@ -233,20 +215,16 @@ void SweepSubstrings(const std::string &text, bool everything) {
           expected = text.substr(from, starts[static_cast<size_t>(start - 1 + count)] - from);
         }
       }
-      HostClearEvents();
-      const std::string lenMid =
-          CheckedCut(source, plugin.lenMid(source, start, count), "kel_LenMid", text, start, count);
-      EXPECT_EQ(lenMid, expected) << Label("kel_LenMid", text, start, count) << " gave " << Hex(lenMid);
+      const std::string lenMid = CheckedCut(source, kLenMid, text, start, count);
+      EXPECT_EQ(lenMid, expected) << Label(kLenMid, text, start, count) << " gave " << Hex(lenMid);
     }
 
     const int64_t bytesLeft = byteInside ? static_cast<int64_t>(length) - start + 1 : 0;
     for (int32_t count : LengthsFor(bytesLeft, start <= 3 || bytesLeft <= 3)) {
       std::string expected;
       if (byteInside && count >= 1) expected = text.substr(static_cast<size_t>(start) - 1, static_cast<size_t>(count));
-      HostClearEvents();
-      const std::string lenMidB =
-          CheckedCut(source, plugin.lenMidB(source, start, count), "kel_LenMidB", text, start, count);
-      EXPECT_EQ(lenMidB, expected) << Label("kel_LenMidB", text, start, count) << " gave " << Hex(lenMidB);
+      const std::string lenMidB = CheckedCut(source, kLenMidB, text, start, count);
+      EXPECT_EQ(lenMidB, expected) << Label(kLenMidB, text, start, count) << " gave " << Hex(lenMidB);
     }
   }
   EXPECT_EQ(Hex(HostStringBytes(source)), Hex(text)) << "a substring method changed its source";
@@ -480,7 +458,6 @@ TEST_F(GuardPageSweep, SearchMethodsOverShortAndLongTexts) {
 // the null handle they were given.
 TEST_F(GuardPageSweep, NullHandlesInEveryPosition) {
   const SearchPluginMethods &search = SearchPlugin();
-  const SubstringPluginMethods &substring = SubstringPlugin();
   HostString text = HostNewString("a\x82\xA0");
   const HostString sources[] = {nullptr, text};
   const std::vector<int32_t> values = StartsFor(true, 3, 2);
@@ -499,16 +476,11 @@ TEST_F(GuardPageSweep, NullHandlesInEveryPosition) {
         EXPECT_EQ(HostEntryCallCount(), 0u) << "a search with a null handle called the host";
       }
     }
-    for (int32_t count : values) {
-      HostClearEvents();
-      EXPECT_EQ(CheckedCut(nullptr, substring.lenMid(nullptr, start, count), "kel_LenMid", "", start, count), "");
-      HostClearEvents();
-      EXPECT_EQ(CheckedCut(nullptr, substring.lenMidB(nullptr, start, count), "kel_LenMidB", "", start, count), "");
-    }
-    HostClearEvents();
-    EXPECT_EQ(CheckedCut(nullptr, substring.mid(nullptr, start), "kel_Mid", "", start, 0), "");
-    HostClearEvents();
-    EXPECT_EQ(CheckedCut(nullptr, substring.midB(nullptr, start), "kel_MidB", "", start, 0), "");
+    for (PluginMethod method : {kMid, kMidB, kLenMid, kLenMidB})
+      for (int32_t count : values) {
+        EXPECT_EQ(CheckedCut(nullptr, method, "", start, count), "");
+        if (!TakesLength(method)) break;
+      }
   }
   search.checkType(0);
 }

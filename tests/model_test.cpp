@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/method_cases.h"
 #include "tests/support/plugin_calls.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/test_bytes.h"
@@ -36,58 +37,8 @@ TEST(ReferenceModel, SplitsByTheStepRule) {
   }
 }
 
-struct ModelSearchCase {
-  int32_t checkType;
-  int32_t start;
-  std::string source;
-  std::string find;
-  int32_t answer;
-};
-
 TEST(ReferenceModel, CharacterWiseSearch) {
-  const ModelSearchCase cases[] = {
-      {0, 1, "abcabc", "b", 2},
-      {0, 1, "ABC", "b", 2},
-      {2, 1, "ABC", "b", 0},
-      {0, 3, "abcabc", "a", 4},
-      {0, 3, "abc", "c", 3},
-      {0, 4, "abc", "c", 0},
-      {0, 1, "ab", "abc", 0},
-      {0, 0, "abc", "a", 0},
-      {0, INT32_MIN, "abc", "a", 0},
-      {0, INT32_MAX, "abc", "a", 0},
-      {0, 2, "\x82\xA0" "A", "A", 2},
-      {0, 3, "\x82\xA0" "A", "A", 0},
-      {0, 1, "\x82\xA0\x82\xA1x", "x", 3},
-      {0, 1, "\x81\x40\x40", "\x40", 2},  // the raw match on the second byte is passed over
-      {0, 1, "\x81\x40", "\x40", 0},
-      {0, 1, "\x81\x40\x40", "\x40\x40", 0},  // "@@" is not in an ideographic space and '@'
-      {2, 1, "\x81\x40\x40", "\x40\x40", 0},
-      {0, 1, "\x82\xA0\xA0\xA0", "\xA0\xA0", 2},
-      {0, 1, "\x82\x82\xA0", "\x82\xA0", 0},
-      {0, 1, "\x82\x20\x40", " @", 2},  // 0x20 is no trail byte, so 0x82 stands alone
-      {2, 1, "x1a", "1a", 2},
-      {2, 1, "x1A", "1a", 0},
-      // Letters fold where they are characters of their own, never as
-      // second bytes, and a double-byte character matches only itself.
-      {0, 1, "A\x82\x41", "a\x82\x61", 0},
-      {0, 1, "A\x82\x61", "a\x82\x61", 1},
-      {0, 1, "xA\x82\x41" "A\x82\x61", "a\x82\x61", 4},
-      {0, 1, "\x82\x41" "B", "\x82\x61" "b", 0},
-      {0, 1, "\x82\x61" "B", "\x82\x61" "b", 1},
-      {0, 1, "a\x82\x61", "A\x82\x41", 0},
-      {0, 1, "a\x82\x41", "A\x82\x41", 1},
-      {0, 1, "\x83\x42" "B", "\x83\x62" "b", 0},
-      {0, 1, "\x82\x61", "a", 0},
-      {0, 1, "\x82\x61" "A", "a", 2},
-      {0, 1, "\x82\x41\x40", "a@", 0},
-      {0, 1, "A\xB1", "a\xB1", 1},
-      {0, 1, "\x82\x61", "\x82\x41", 0},  // no one-byte letter in the find: exact
-      // A find that ends on a lone lead byte matches where the source pairs it.
-      {0, 1, "A\x82\xA0", "a\x82", 1},
-      {0, 1, "x\x82\xA0" "a\x82", "a\x82", 3},
-  };
-  for (const ModelSearchCase &testCase : cases) {
+  for (const CharSearchCase &testCase : kCharSearchCases) {
     ModelSearchState state = {static_cast<int16_t>(testCase.checkType)};
     EXPECT_EQ(ModelStartInStr(&state, testCase.start, &testCase.source, &testCase.find), testCase.answer)
         << Hex(testCase.source) << " from " << testCase.start << " for " << Hex(testCase.find) << ", check type "
@@ -134,35 +85,30 @@ TEST(ReferenceModel, CheckTypeSequence) {
   }
 }
 
-TEST(ReferenceModel, ByteWiseSearchAndSubstrings) {
-  const std::string abcabc = "abcabc", abc = "abc", ca = "ca", bc = "bc", b = "b", a = "a", empty;
-  const std::string pairs = "\x82\xA0\x82\xA0", cut = "\xA0\x82";
-  EXPECT_EQ(ModelInStrB(&abcabc, &ca), 3);
-  EXPECT_EQ(ModelInStrB(&abc, &abcabc), 0);
-  EXPECT_EQ(ModelInStrB(&pairs, &cut), 2);  // bytes, not characters
-  EXPECT_EQ(ModelStartInStrB(4, &abcabc, &a), 4);
-  EXPECT_EQ(ModelStartInStrB(5, &abcabc, &a), 0);
-  EXPECT_EQ(ModelStartInStrB(3, &abcabc, &bc), 5);
-  EXPECT_EQ(ModelStartInStrB(6, &abcabc, &bc), 0);
-  EXPECT_EQ(ModelStartInStrB(0, &abcabc, &a), 0);
-  EXPECT_EQ(ModelStartInStrB(1, &abc, &empty), 0);
-  EXPECT_EQ(ModelStartInStrB(1, nullptr, &a), 0);
+// What the model answers to one substring method.
+static std::string ModelSubstring(PluginMethod method, const std::string *source, int32_t start, int32_t length) {
+  switch (method) {
+    case kMid: return ModelMid(source, start);
+    case kMidB: return ModelMidB(source, start);
+    case kLenMid: return ModelLenMid(source, start, length);
+    default: return ModelLenMidB(source, start, length);
+  }
+}
 
-  const std::string aKb = "a\x82\xA0" "b", loneLead = "\x82", noTrail = "\x82\x20x";
-  EXPECT_EQ(ModelMid(&abc, 3), "c");
-  EXPECT_EQ(ModelMid(&abc, 4), "");
-  EXPECT_EQ(ModelMid(&abc, 0), "");
-  EXPECT_EQ(ModelLenMid(&abc, 2, 5), "bc");
-  EXPECT_EQ(ModelLenMid(&abc, 1, -3), "");
-  EXPECT_EQ(ModelLenMidB(&abc, 2, INT32_MAX), "bc");
-  EXPECT_EQ(ModelMid(&aKb, 2), "\x82\xA0" "b");
-  EXPECT_EQ(ModelLenMid(&aKb, 2, 1), "\x82\xA0");
-  EXPECT_EQ(ModelMid(&aKb, 4), "");
-  EXPECT_EQ(ModelMidB(&aKb, 3), "\xA0" "b");
-  EXPECT_EQ(ModelLenMidB(&aKb, 2, 1), "\x82");
-  EXPECT_EQ(ModelMid(&noTrail, 2), " x");
-  EXPECT_EQ(ModelLenMid(&loneLead, 1, 1), "\x82");
-  EXPECT_EQ(ModelMid(&loneLead, 2), "");
+TEST(ReferenceModel, ByteWiseSearchAndSubstrings) {
+  for (const ByteSearchCase &testCase : kByteSearchCases) {
+    const int32_t answer = testCase.method == kInStrB ? ModelInStrB(&testCase.source, &testCase.find)
+                                                      : ModelStartInStrB(testCase.start, &testCase.source, &testCase.find);
+    EXPECT_EQ(answer, testCase.answer) << MethodName(testCase.method) << " " << Hex(testCase.source) << " for "
+                                       << Hex(testCase.find) << " from " << testCase.start;
+  }
+  for (const SubstringCase &testCase : kSubstringCases)
+    EXPECT_EQ(Hex(ModelSubstring(testCase.method, &testCase.source, testCase.start, testCase.length)),
+              Hex(testCase.result))
+        << MethodName(testCase.method) << "(" << Hex(testCase.source) << ", " << testCase.start << ", "
+        << testCase.length << ")";
+  const std::string a = "a";
+  EXPECT_EQ(ModelStartInStrB(1, nullptr, &a), 0);
   EXPECT_EQ(ModelMid(nullptr, 1), "");
 }
 
@@ -298,31 +244,17 @@ TEST(ModelAgainstPlugins, EverySmallSearch) {
 // stands for all of its kind.
 static const char kSubstringAlphabet[] = "\x82" "a1";
 
-static const char *const kSubstringNames[] = {"kel_Mid", "kel_MidB", "kel_LenMid", "kel_LenMidB"};
-
-static std::string ModelSubstring(int method, const std::string *source, int32_t start, int32_t length) {
-  switch (method) {
-    case 0: return ModelMid(source, start);
-    case 1: return ModelMidB(source, start);
-    case 2: return ModelLenMid(source, start, length);
-    default: return ModelLenMidB(source, start, length);
-  }
-}
-
 // One substring call against the model; the result must be a string the
 // host built, never the source handed back.
-static void CompareSubstring(MismatchLog *log, const SubstringPluginMethods &plugin, int method,
+static void CompareSubstring(MismatchLog *log, const SubstringPluginMethods &plugin, PluginMethod method,
                              const std::string *source, HostString handle, int32_t start, int32_t length) {
-  HostString result = method == 0   ? plugin.mid(handle, start)
-                      : method == 1 ? plugin.midB(handle, start)
-                      : method == 2 ? plugin.lenMid(handle, start, length)
-                                    : plugin.lenMidB(handle, start, length);
+  HostString result = CallSubstring(plugin, method, handle, start, length);
   const std::string got = HostStringBytes(result);
   const std::string expected = ModelSubstring(method, source, start, length);
   if (got == expected && result != nullptr && (handle == nullptr || result != handle)) return;
   Mismatch(log,
-           std::string(kSubstringNames[method]) + "(" + Describe(source) + ", " + std::to_string(start) +
-               (method >= 2 ? ", " + std::to_string(length) : "") + ")",
+           std::string(MethodName(method)) + "(" + Describe(source) + ", " + std::to_string(start) +
+               (TakesLength(method) ? ", " + std::to_string(length) : "") + ")",
            Hex(expected), result == nullptr ? "a null handle" : result == handle ? "the source" : Hex(got));
 }
 
@@ -338,12 +270,12 @@ TEST(ModelAgainstPlugins, EverySmallSubstring) {
     const std::vector<int32_t> values = StartsFor(source != nullptr ? source->size() : 0, true);
     HostClearEvents();
     size_t calls = 0;
-    for (int method = 0; method < 4; ++method)
+    for (PluginMethod method : {kMid, kMidB, kLenMid, kLenMidB})
       for (int32_t start : values)
         for (int32_t length : values) {
           CompareSubstring(&log, plugin, method, source, handle, start, length);
           ++calls;
-          if (method < 2) break;  // no Length
+          if (!TakesLength(method)) break;
         }
     // Lock, unlock and build, once each per call.
     EXPECT_EQ(HostEntryCallCount(), 3 * calls) << Describe(source);
@@ -418,7 +350,7 @@ TEST(ModelAgainstPlugins, LongerTexts) {
     }
     const int32_t positions[] = {1, chars, bytes, static_cast<int32_t>(1 + NextRandom(&state) % (bytes + 1)),
                                  static_cast<int32_t>(NextRandom(&state) % (chars + 2)), INT32_MAX};
-    for (int method = 0; method < 4; ++method)
+    for (PluginMethod method : {kMid, kMidB, kLenMid, kLenMidB})
       CompareSubstring(&log, substring, method, &source, sourceHandle, positions[NextRandom(&state) % 6],
                        positions[NextRandom(&state) % 6]);
     if (round % 100 == 99) HostReleaseStrings();

@@ -167,7 +167,8 @@ TEST(SkipSearch, AgreesWithAPlainSearchOnSmallAlphabets) {
 TEST(SkipSearch, OneByteFindsStopAtTheFirstFormOfTheirByte) {
   for (int value = 0; value < 256; ++value) {
     const std::string find(1, static_cast<char>(value));
-    const uint8_t upper = kUpperCaseMap[value], lower = kLowerCaseMap[value];
+    const uint8_t upper = static_cast<uint8_t>(value >= 'a' && value <= 'z' ? value - 0x20 : value);
+    const uint8_t lower = static_cast<uint8_t>(value >= 'A' && value <= 'Z' ? value + 0x20 : value);
     std::string others;
     for (int other = 0; other < 256; ++other)
       if (other != upper && other != lower) others.push_back(static_cast<char>(other));
