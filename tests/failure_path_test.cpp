@@ -25,6 +25,7 @@
 #include "common/host_boundary.h"
 #include "search/search_methods.h"
 #include "substring/substring_methods.h"
+#include "tests/support/host_fixture.h"
 #include "tests/support/plugin_calls.h"
 #include "tests/support/test_bytes.h"
 
@@ -138,18 +139,7 @@ std::vector<EntryUse> EntryUses(bool searchRuns, bool substringRuns) {
   };
 }
 
-class HostEntryFailures : public ::testing::Test {
- protected:
-  void SetUp() override {
-    HostResetEntries();
-    HostClearEvents();
-    HostSetRecording(true);
-  }
-  void TearDown() override {
-    HostResetEntries();
-    HostReleaseStrings();
-  }
-};
+typedef StandInHostTest HostEntryFailures;
 
 // Every entry withheld in turn, then every entry answered null once: the
 // skipped uses are exactly the ones whose entry was missing, each is asked
@@ -349,17 +339,15 @@ void StartLinkedCores() {
   gLinkedCoresStarted = true;
 }
 
-class LinkedCores : public ::testing::Test {
+class LinkedCores : public StandInHostTest {
  protected:
   void SetUp() override {
-    HostResetEntries();
-    HostClearEvents();
+    StandInHostTest::SetUp();
     HostSetRecording(false);
   }
   void TearDown() override {
     RefuseAllocations(false);
-    HostSetRecording(true);
-    HostReleaseStrings();
+    StandInHostTest::TearDown();
     if (gLinkedCoresStarted) kel_InStrCheckType(0);
   }
 };

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/host_fixture.h"
 #include "tests/support/plugin_calls.h"
 #include "tests/support/test_bytes.h"
 
@@ -405,20 +406,29 @@ std::vector<SweptText> SweptTexts() {
   return texts;
 }
 
-class GuardPageSweep : public ::testing::Test {
+class GuardPageSweep : public StandInHostTest {
  protected:
   void SetUp() override {
-    HostResetEntries();
-    HostClearEvents();
-    HostSetRecording(true);
+    StandInHostTest::SetUp();
     gCalls = 0;
   }
   void TearDown() override {
-    HostReleaseStrings();
-    HostSetRecording(true);
+    StandInHostTest::TearDown();
     SearchPlugin().checkType(0);
   }
 };
+
+// Sweeps every text with one plug-in's methods, up to the first text that
+// fails; what says which plug-in, for the count of calls.
+void SweepEveryText(void (*sweep)(const std::string &text, bool everything), const char *what) {
+  const std::vector<SweptText> texts = SweptTexts();
+  for (const SweptText &swept : texts) {
+    sweep(swept.text, swept.everything);
+    HostReleaseStrings();
+    if (::testing::Test::HasFailure()) break;
+  }
+  printf("%s sweep: %zu texts, %zu calls\n", what, texts.size(), gCalls);
+}
 
 // The sweep proves nothing unless the byte behind each text is unreadable
 // and the text itself cannot be written.
@@ -433,25 +443,9 @@ TEST_F(GuardPageSweep, TextsEndRightBeforeAnInaccessiblePage) {
   }
 }
 
-TEST_F(GuardPageSweep, SubstringMethodsOverShortAndLongTexts) {
-  const std::vector<SweptText> texts = SweptTexts();
-  for (const SweptText &swept : texts) {
-    SweepSubstrings(swept.text, swept.everything);
-    HostReleaseStrings();
-    if (HasFailure()) break;
-  }
-  printf("substring sweep: %zu texts, %zu calls\n", texts.size(), gCalls);
-}
+TEST_F(GuardPageSweep, SubstringMethodsOverShortAndLongTexts) { SweepEveryText(SweepSubstrings, "substring"); }
 
-TEST_F(GuardPageSweep, SearchMethodsOverShortAndLongTexts) {
-  const std::vector<SweptText> texts = SweptTexts();
-  for (const SweptText &swept : texts) {
-    SweepSearches(swept.text, swept.everything);
-    HostReleaseStrings();
-    if (HasFailure()) break;
-  }
-  printf("search sweep: %zu texts, %zu calls\n", texts.size(), gCalls);
-}
+TEST_F(GuardPageSweep, SearchMethodsOverShortAndLongTexts) { SweepEveryText(SweepSearches, "search"); }
 
 // A null handle reads as the empty text: every method answers 0 or the empty
 // string; the searches lock nothing, the substring methods lock and unlock

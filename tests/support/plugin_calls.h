@@ -114,33 +114,42 @@ struct SubstringPluginMethods {
 };
 
 template <typename Method>
-inline Method FindMethod(PluginMethod method, int plugin) {
-  return reinterpret_cast<Method>(HostFindMethod(MethodName(method), plugin));
+inline void FindMethod(int plugin, PluginMethod method, Method *function) {
+  *function = reinterpret_cast<Method>(HostFindMethod(MethodName(method), plugin));
+}
+
+inline void FindMethods(SearchPluginMethods *methods) {
+  FindMethod(methods->plugin, kCheckType, &methods->checkType);
+  FindMethod(methods->plugin, kInStr, &methods->inStr);
+  FindMethod(methods->plugin, kStartInStr, &methods->startInStr);
+  FindMethod(methods->plugin, kInStrB, &methods->inStrB);
+  FindMethod(methods->plugin, kStartInStrB, &methods->startInStrB);
+}
+
+inline void FindMethods(SubstringPluginMethods *methods) {
+  FindMethod(methods->plugin, kMid, &methods->mid);
+  FindMethod(methods->plugin, kMidB, &methods->midB);
+  FindMethod(methods->plugin, kLenMid, &methods->lenMid);
+  FindMethod(methods->plugin, kLenMidB, &methods->lenMidB);
 }
 
 /* Loads baseName from beside the running program; with fresh, a new
-** instance whose state is as at load, else the one already loaded. */
-inline SearchPluginMethods LoadSearchPlugin(const char *baseName, bool fresh) {
-  SearchPluginMethods methods = {baseName, -1, std::string(), nullptr, nullptr, nullptr, nullptr, nullptr};
+** instance whose state is as at load, else the plug-in file itself. */
+template <typename Methods>
+inline Methods LoadInstance(const char *baseName, bool fresh) {
+  Methods methods = {};
+  methods.baseName = baseName;
   methods.plugin = HostLoadPlugin(HostPluginPath(baseName), fresh, &methods.error);
-  if (methods.plugin < 0) return methods;
-  methods.checkType = FindMethod<CheckTypeMethod>(kCheckType, methods.plugin);
-  methods.inStr = FindMethod<SearchMethod>(kInStr, methods.plugin);
-  methods.startInStr = FindMethod<StartSearchMethod>(kStartInStr, methods.plugin);
-  methods.inStrB = FindMethod<SearchMethod>(kInStrB, methods.plugin);
-  methods.startInStrB = FindMethod<StartSearchMethod>(kStartInStrB, methods.plugin);
+  if (methods.plugin >= 0) FindMethods(&methods);
   return methods;
 }
 
+inline SearchPluginMethods LoadSearchPlugin(const char *baseName, bool fresh) {
+  return LoadInstance<SearchPluginMethods>(baseName, fresh);
+}
+
 inline SubstringPluginMethods LoadSubstringPlugin(const char *baseName, bool fresh) {
-  SubstringPluginMethods methods = {baseName, -1, std::string(), nullptr, nullptr, nullptr, nullptr};
-  methods.plugin = HostLoadPlugin(HostPluginPath(baseName), fresh, &methods.error);
-  if (methods.plugin < 0) return methods;
-  methods.mid = FindMethod<MidMethod>(kMid, methods.plugin);
-  methods.midB = FindMethod<MidMethod>(kMidB, methods.plugin);
-  methods.lenMid = FindMethod<LenMidMethod>(kLenMid, methods.plugin);
-  methods.lenMidB = FindMethod<LenMidMethod>(kLenMidB, methods.plugin);
-  return methods;
+  return LoadInstance<SubstringPluginMethods>(baseName, fresh);
 }
 
 /* For the GoogleTest programs (tests/support/plugin_instances.cpp): the
