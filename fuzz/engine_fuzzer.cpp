@@ -1,14 +1,16 @@
-// The plug-ins' cores alone, without a host: every faster path against the
-// plain one. The skip-table builders and searches (exact and folded) against
-// the table's definition and a byte-by-byte search; the byte classes, the
-// step rule, the character walks and the uppercasing against the reference
-// model's split; the character-wise search and the four substring ranges
-// against the model's answers. Texts are copied into blocks of exactly their
-// length, so a read one byte past the end is caught.
-//
-// Input: a header of six bytes (flags, find length, and four selectors for
-// the start character, the walk count, the walk target and the range
-// offset), then the find bytes, then the text; missing bytes read as 0.
+/*
+** The plug-ins' cores alone, without a host: every faster path against the
+** plain one. The skip-table builders and searches (exact and folded) against
+** the table's definition and a byte-by-byte search; the byte classes, the
+** split into characters, the character walks and the uppercasing against the reference
+** model's split; the character-wise search and the four substring ranges
+** against the model's answers. Texts are copied into blocks of exactly their
+** length, so a read one byte past the end is caught.
+**
+** Input: a header of six bytes (flags, find length, and four selectors for
+** the start character, the walk count, the walk target and the range
+** offset), then the find bytes, then the text; missing bytes read as 0.
+*/
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -32,7 +34,7 @@
   abort();
 }
 
-// The bytes of text in a block of their own, exactly as long.
+/* The bytes of text in a block of their own, exactly as long. */
 static std::unique_ptr<uint8_t[]> ExactCopy(const std::string &text) {
   std::unique_ptr<uint8_t[]> copy(new uint8_t[text.size()]);
   if (!text.empty()) memcpy(copy.get(), text.data(), text.size());
@@ -41,7 +43,7 @@ static std::unique_ptr<uint8_t[]> ExactCopy(const std::string &text) {
 
 static uint8_t PlainUpper(uint8_t byte) { return byte >= 'a' && byte <= 'z' ? static_cast<uint8_t>(byte - 32) : byte; }
 
-// ---- The byte classes, once ---------------------------------------------------------
+/* ---- The byte classes, once --------------------------------------------------------- */
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   for (int value = 0; value < 256; ++value) {
@@ -56,11 +58,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   return 0;
 }
 
-// ---- Skip-table search ---------------------------------------------------------------
+/* ---- Skip-table search --------------------------------------------------------------- */
 
-// What the table must hold: for each byte value, the distance from its last
-// occurrence in the find (folded: as either case) to the find's last byte,
-// or the find's length where it does not occur.
+/* What the table must hold: for each byte value, the distance from its last
+** occurrence in the find (folded: as either case) to the find's last byte,
+** or the find's length where it does not occur. */
 static void CheckTable(const std::string &find, bool folded, const std::string &text) {
   for (int value = 0; value < 256; ++value) {
     int32_t wanted = static_cast<int32_t>(find.size());
@@ -76,8 +78,8 @@ static void CheckTable(const std::string &find, bool folded, const std::string &
   }
 }
 
-// The leftmost offset in text[from, from + length) where find begins, or
-// length when there is none.
+/* The leftmost offset in text[from, from + length) where find begins, or
+** length when there is none. */
 static size_t PlainSearch(const std::string &text, size_t from, size_t length, const std::string &find, bool folded) {
   for (size_t at = 0; at + find.size() <= length; ++at) {
     bool equal = true;
@@ -98,7 +100,7 @@ static void CheckSkipSearch(const std::string &text, const std::string &find, si
   if (folded) BuildFoldedSkipTableFrom(findCopy.get(), findLength);
   else BuildSkipTableFrom(findCopy.get(), findLength);
   CheckTable(find, folded, text);
-  // The whole text, then the rest from an offset: two searches on one build.
+  /* The whole text, then the rest from an offset: two searches on one build. */
   const size_t starts[] = {0, from};
   for (size_t start : starts) {
     const uint32_t length = static_cast<uint32_t>(text.size() - start);
@@ -114,9 +116,9 @@ static void CheckSkipSearch(const std::string &text, const std::string &find, si
   CheckTable(find, folded, text);
 }
 
-// ---- Characters ------------------------------------------------------------------------
+/* ---- Characters ------------------------------------------------------------------------ */
 
-// Where a plain walk over the model's characters stops.
+/* Where a plain walk over the model's characters stops. */
 static SjisWalk PlainWalk(const std::vector<ModelChar> &chars, size_t length, uint32_t start, uint64_t count,
                           uint64_t target) {
   SjisWalk walk = {start, 0};
@@ -147,7 +149,7 @@ static void CheckCharacters(const std::string &text, uint8_t startSelector, uint
     if (SjisCharSize(copy.get(), length, static_cast<uint32_t>(character.start)) != character.size)
       Disagree("SjisCharSize at " + std::to_string(character.start) + " is wrong", text, std::string());
 
-  // A walk begins at a character start, or at the end.
+  /* A walk begins at a character start, or at the end. */
   const uint32_t start = startSelector % (chars.size() + 1) < chars.size()
                              ? static_cast<uint32_t>(chars[startSelector % (chars.size() + 1)].start)
                              : length;
@@ -177,7 +179,7 @@ static void CheckCharacters(const std::string &text, uint8_t startSelector, uint
              std::string());
 }
 
-// ---- Character-wise search and substring ranges against the model ----------------------
+/* ---- Character-wise search and substring ranges against the model ---------------------- */
 
 static void CheckCharSearch(const std::string &text, const std::string &find, int32_t start) {
   if (text.empty() || find.empty() || start < 1) return;
@@ -223,7 +225,7 @@ static void CheckRanges(const std::string &text, int32_t start, int32_t count) {
   }
 }
 
-// Starts and counts near the text's character and byte counts, or anywhere.
+/* Starts and counts near the text's character and byte counts, or anywhere. */
 static int32_t Position(uint8_t selector, const std::string &text) {
   const int32_t chars = static_cast<int32_t>(ModelSplit(text).size());
   switch (selector % 8) {

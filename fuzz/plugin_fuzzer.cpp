@@ -1,33 +1,38 @@
-// The nine methods through the real plug-in boundary, against the reference
-// model. Each input is decoded into a run of calls; every call goes through
-// our stand-in host (texts end right before an inaccessible page) into each
-// loaded instance of the plug-ins, and its result, the host entries it
-// called and the check type it leaves behind (seen in the calls after it)
-// must be what the model says. On the first disagreement the calls of the
-// input are printed and the run aborts, so libFuzzer keeps the input.
-//
-// Two instances of each plug-in are loaded: the plug-in as built, and a
-// twin built from the same sources with the fuzzer's coverage tracing, which
-// is what lets libFuzzer see the paths an input takes inside a plug-in.
-//
-// Input format, read front to back (missing bytes read as 0):
-//   call     := method byte (mod 9, in the order the plug-ins register
-//               their methods: kel_InStrCheckType, kel_InStr,
-//               kel_StartInStr, kel_InStrB, kel_StartInStrB, kel_Mid,
-//               kel_MidB, kel_LenMid, kel_LenMidB), then the method's
-//               arguments in declaration order; at most 64 calls
-//   text     := kind byte (mod 8): 0 null handle; 1 empty text; 2 length
-//               (mod 16) and bytes; 3 length (0-255) and bytes; 4 a copy of
-//               an earlier text (index byte); 5 a slice of one (index,
-//               offset, length); 6 the same with the case of ASCII letters
-//               flipped where a mask byte's bits say; 7 a unit (length mod
-//               8, plus 1, and bytes) repeated (count mod 64, plus 1) times
-//   position := selector byte (mod 16) naming a value that matters for the
-//               text before it (0, 1, -1, its length, one past, its
-//               character count, the extremes, ...) or 4 raw bytes
-//   type     := selector byte (mod 12): 0, 1, 2, -1, 65536, ... or 4 raw bytes
-// fuzz/seeds.py writes the committed seeds in this format. With KEL_FUZZ_PRINT
-// set in the environment, the calls of every input run are printed.
+/*
+** The nine methods through the real plug-in boundary, against the reference
+** model. Each input is decoded into a run of calls; every call goes through
+** our stand-in host (texts end right before an inaccessible page) into each
+** loaded instance of the plug-ins, and its result, the host entries it
+** called and the check type it leaves behind (seen in the calls after it)
+** must be what the model says. On the first disagreement the calls of the
+** input are printed and the run aborts, so libFuzzer keeps the input.
+**
+** Two instances of each plug-in are loaded: the plug-in as built, and a
+** twin built from the same sources with the fuzzer's coverage tracing, which
+** is what lets libFuzzer see the paths an input takes inside a plug-in.
+**
+** Input format, read front to back (missing bytes read as 0):
+**   call     := method byte (mod 9, in the order the plug-ins register
+**               their methods: kel_InStrCheckType, kel_InStr,
+**               kel_StartInStr, kel_InStrB, kel_StartInStrB, kel_Mid,
+**               kel_MidB, kel_LenMid, kel_LenMidB), then the method's
+**               texts (Source, find) and then its numbers (Type, or Start
+**               and Length), so that a position can be chosen for the text
+**               it applies to; at most 64 calls
+**   text     := kind byte (mod 8): 0 null handle; 1 empty text; 2 length
+**               (mod 16) and bytes; 3 length (0-255) and bytes; 4 a copy of
+**               an earlier text (index byte); 5 a slice of one (index,
+**               offset, length); 6 the same with the case of ASCII letters
+**               flipped where a mask byte's bits say; 7 a unit (length mod
+**               8, plus 1, and bytes) repeated (count mod 64, plus 1) times.
+**               Kinds 4-7 read as 2 until the input has given a text.
+**   position := selector byte (mod 16) naming a value that matters for the
+**               text before it (0, 1, -1, its length, one past, its
+**               character count, the extremes, ...) or 4 raw bytes
+**   type     := selector byte (mod 12): 0, 1, 2, -1, 65536, ... or 4 raw bytes
+** fuzz/seeds.py writes the committed seeds in this format. With KEL_FUZZ_PRINT
+** set in the environment, the calls of every input run are printed.
+*/
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -42,29 +47,29 @@
 
 static std::vector<SearchPluginMethods> gSearchInstances;
 static std::vector<SubstringPluginMethods> gSubstringInstances;
-// With KEL_FUZZ_PRINT set, every input's calls are printed (for replaying one).
+/* With KEL_FUZZ_PRINT set, every input's calls are printed (for replaying one). */
 static bool gPrintCalls;
 
-// One decoded call. A null text is a null handle.
+/* One decoded call. A null text is a null handle. */
 struct Call {
   PluginMethod method;
-  int32_t number;  // Type, or Start
-  int32_t length;  // Length
+  int32_t number;  /* Type, or Start */
+  int32_t length;  /* Length */
   bool sourceNull;
   std::string source;
   bool findNull;
   std::string find;
 };
 
-// ---- Loading ---------------------------------------------------------------------
+/* ---- Loading --------------------------------------------------------------------- */
 
 [[noreturn]] static void CannotRun(const std::string &problem) {
   fprintf(stderr, "kel_fuzz_plugins: %s\n", problem.c_str());
   abort();
 }
 
-// Loads both plug-ins under each base name beside the fuzzer; a missing
-// twin is skipped, a missing plug-in or method ends the run.
+/* Loads both plug-ins under each base name beside the fuzzer; a missing
+** twin is skipped, a missing plug-in or method ends the run. */
 static void LoadInstances(const char *searchName, const char *substringName, bool required) {
   const SearchPluginMethods search = LoadSearchPlugin(searchName, false);
   const SubstringPluginMethods substring = LoadSubstringPlugin(substringName, false);
@@ -86,7 +91,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   return 0;
 }
 
-// ---- Decoding --------------------------------------------------------------------
+/* ---- Decoding -------------------------------------------------------------------- */
 
 struct Reader {
   const uint8_t *data;
@@ -110,8 +115,8 @@ static std::string NextBytes(Reader *reader, size_t count) {
 
 static const size_t kPoolSize = 16;
 
-// A text argument; every non-null text joins the pool that later texts copy
-// and slice, which is how a find comes to lie inside a source.
+/* A text argument; every non-null text joins the pool that later texts copy
+** and slice, which is how a find comes to lie inside a source. */
 static bool NextText(Reader *reader, std::vector<std::string> *pool, std::string *text) {
   uint8_t kind = NextByte(reader) % 8;
   if (kind >= 4 && pool->empty()) kind = 2;
@@ -150,8 +155,8 @@ static bool NextText(Reader *reader, std::vector<std::string> *pool, std::string
   return true;
 }
 
-// A Start or Length: mostly the values at which the rules change, for the
-// text that the method is given.
+/* A Start or Length: mostly the values at which the answers change, for the
+** text that the method is given. */
 static int32_t NextPosition(Reader *reader, const std::string *text) {
   const int32_t bytes = text != nullptr ? static_cast<int32_t>(text->size()) : 0;
   const int32_t chars = text != nullptr ? static_cast<int32_t>(ModelSplit(*text).size()) : 0;
@@ -175,7 +180,7 @@ static int32_t NextPosition(Reader *reader, const std::string *text) {
   }
 }
 
-// Check types: the three meanings, the low 16 bits, and the sign of 16 bits.
+/* Check types: the three meanings, the low 16 bits, and the sign of 16 bits. */
 static int32_t NextType(Reader *reader) {
   static const int32_t kTypes[] = {0, 1, 2, -1, 65536, 65537, 65538, -65536, 32767, -32768, 0x18000};
   const uint8_t selector = NextByte(reader) % 12;
@@ -197,7 +202,7 @@ static Call NextCall(Reader *reader, std::vector<std::string> *pool) {
   return call;
 }
 
-// ---- Telling what happened ---------------------------------------------------------
+/* ---- Telling what happened --------------------------------------------------------- */
 
 static std::string Integer(int32_t value) {
   char text[40];
@@ -216,8 +221,8 @@ static std::string Describe(const Call &call) {
   return text + ")";
 }
 
-// What the model answers to one call, as a number or a text; the call moves
-// the model's check type on.
+/* What the model answers to one call, as a number or a text; the call moves
+** the model's check type on. */
 struct Answer {
   int32_t number;
   std::string text;
@@ -248,9 +253,9 @@ static Answer ModelAnswer(const Call &call, ModelSearchState *model) {
   return answer;
 }
 
-// The calls so far, each with the model's answer and, for the character-wise
-// search, the check type before and after; replayed on the model, which is
-// cheaper than keeping the text of every call that goes well.
+/* The calls so far, each with the model's answer and, for the character-wise
+** search, the check type before and after; replayed on the model, which is
+** cheaper than keeping the text of every call that goes well. */
 static void PrintCalls(const std::vector<Call> &calls) {
   ModelSearchState model = ModelSearchStateAtLoad();
   for (size_t index = 0; index < calls.size(); ++index) {
@@ -277,9 +282,9 @@ static void PrintCalls(const std::vector<Call> &calls) {
   abort();
 }
 
-// ---- Running ------------------------------------------------------------------------
+/* ---- Running ------------------------------------------------------------------------ */
 
-// calls holds this input's calls up to and including this one.
+/* calls holds this input's calls up to and including this one. */
 static void RunCall(const std::vector<Call> &calls, ModelSearchState *model) {
   const Call &call = calls.back();
   const Answer expected = ModelAnswer(call, model);
@@ -318,7 +323,7 @@ static void RunCall(const std::vector<Call> &calls, ModelSearchState *model) {
 static const size_t kMostCalls = 64;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  // Every input starts from check type 0, so that it replays on its own.
+  /* Every input starts from check type 0, so that it replays on its own. */
   ModelSearchState model = ModelSearchStateAtLoad();
   for (const SearchPluginMethods &instance : gSearchInstances) instance.checkType(0);
   Reader reader = {data, size, 0};

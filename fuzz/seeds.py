@@ -158,7 +158,7 @@ PLUGIN_SEEDS = {
         + call(MID, repeated(b"x" + NIHONGO_TEXT[:6], 40), small(77))
         + call(LEN_MID, repeated(b"012345" + A_KATA, 30), raw(100), raw(50))
         + call(IN_STR_B, repeated(b"\xff\xfe\xfd\x80", 64), text(b"\x80\xff"))),
-    # Starts and lengths at every value where the rules change, and the extremes.
+    # Starts and lengths at every value where the answers change, and the extremes.
     "positions-search": b"".join(
         call(START_IN_STR, text(SIX), text(b"c"), selector)
         + call(START_IN_STR, text(SIX), text(b"\x82\xa0"), selector)

@@ -331,4 +331,4 @@ TEST_F(HostTest, FailedLoadsSayWhy) {
   remove(notLibrary.c_str());
 }
 
-}  // namespace
+}  /* namespace */

@@ -1,9 +1,11 @@
-// The reference model against answers worked out by hand, then the loaded
-// plug-ins against the model over every small input: every source of up to
-// four bytes and every find of up to three over an alphabet that holds one
-// byte of each kind that the rules tell apart, every Start that matters and
-// the check types 0, 1 and 2; likewise every substring call over sources of
-// up to five bytes.
+/*
+** The reference model against answers worked out by hand, then the loaded
+** plug-ins against the model over every small input: every source of up to
+** four bytes and every find of up to three over an alphabet that holds one
+** byte of each kind that the search tells apart, every Start that matters and
+** the check types 0, 1 and 2; likewise every substring call over sources of
+** up to five bytes.
+*/
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,9 +16,9 @@
 #include "tests/support/reference_model.h"
 #include "tests/support/test_bytes.h"
 
-// ---- The model by hand ------------------------------------------------------------
+/* ---- The model by hand ------------------------------------------------------------ */
 
-TEST(ReferenceModel, SplitsByTheStepRule) {
+TEST(ReferenceModel, SplitsTextsIntoCharacters) {
   struct SplitCase {
     std::string text;
     std::vector<size_t> sizes;
@@ -25,10 +27,10 @@ TEST(ReferenceModel, SplitsByTheStepRule) {
       {"", {}},
       {"\x82\xA0", {2}},
       {"\xFC\xFC\x81\x40\x9F\x7E\xE0\x80", {2, 2, 2, 2}},
-      {"\x82\x7F\x82\x3F\x82\xFD", {1, 1, 1, 1, 1, 1}},  // no trail byte behind the lead
-      {"\x80\x40\xA0\x40\xDF\x40\xFD\x40", {1, 1, 1, 1, 1, 1, 1, 1}},  // no lead byte in front
+      {"\x82\x7F\x82\x3F\x82\xFD", {1, 1, 1, 1, 1, 1}},  /* no trail byte behind the lead */
+      {"\x80\x40\xA0\x40\xDF\x40\xFD\x40", {1, 1, 1, 1, 1, 1, 1, 1}},  /* no lead byte in front */
       {"\x81\x81\x40", {2, 1}},
-      {"ab\x82", {1, 1, 1}},  // a lead byte in the last position stands alone
+      {"ab\x82", {1, 1, 1}},  /* a lead byte in the last position stands alone */
   };
   for (const SplitCase &testCase : cases) {
     std::vector<size_t> sizes;
@@ -46,11 +48,11 @@ TEST(ReferenceModel, CharacterWiseSearch) {
   }
 }
 
-// The state carries from row to row.
+/* The state carries from row to row. */
 TEST(ReferenceModel, CheckTypeSequence) {
   const std::string abc = "ABC", b = "b", upperA = "A", a = "a", empty;
   struct Row {
-    int32_t setTo;  // INT32_MIN: leave as is
+    int32_t setTo;  /* INT32_MIN: leave as is */
     int32_t start;
     const std::string *source;
     int32_t answer;
@@ -62,11 +64,11 @@ TEST(ReferenceModel, CheckTypeSequence) {
       {INT32_MIN, 1, &abc, 0, 2},
       {1, 1, &abc, 0, 0},
       {INT32_MIN, 1, &abc, 2, 0},
-      {1, 1, nullptr, 0, 1},  // a null handle leaves it
+      {1, 1, nullptr, 0, 1},  /* a null handle leaves it */
       {INT32_MIN, 1, &upperA, 0, 0},
-      {1, 1, &empty, 0, 0},   // an empty source ends it all the same
-      {1, 0, &abc, 0, 0},     // so does a Start below 1
-      {1, 9, &abc, 0, 0},     // and one beyond the end
+      {1, 1, &empty, 0, 0},   /* an empty source ends it all the same */
+      {1, 0, &abc, 0, 0},     /* so does a Start below 1 */
+      {1, 9, &abc, 0, 0},     /* and one beyond the end */
       {65536, 1, &abc, 2, 0},
       {65537, 1, &abc, 0, 0},
       {-1, 1, &abc, 0, -1},
@@ -85,7 +87,7 @@ TEST(ReferenceModel, CheckTypeSequence) {
   }
 }
 
-// What the model answers to one substring method.
+/* What the model answers to one substring method. */
 static std::string ModelSubstring(PluginMethod method, const std::string *source, int32_t start, int32_t length) {
   switch (method) {
     case kMid: return ModelMid(source, start);
@@ -97,8 +99,9 @@ static std::string ModelSubstring(PluginMethod method, const std::string *source
 
 TEST(ReferenceModel, ByteWiseSearchAndSubstrings) {
   for (const ByteSearchCase &testCase : kByteSearchCases) {
-    const int32_t answer = testCase.method == kInStrB ? ModelInStrB(&testCase.source, &testCase.find)
-                                                      : ModelStartInStrB(testCase.start, &testCase.source, &testCase.find);
+    const std::string *source = &testCase.source, *find = &testCase.find;
+    const int32_t answer =
+        testCase.method == kInStrB ? ModelInStrB(source, find) : ModelStartInStrB(testCase.start, source, find);
     EXPECT_EQ(answer, testCase.answer) << MethodName(testCase.method) << " " << Hex(testCase.source) << " for "
                                        << Hex(testCase.find) << " from " << testCase.start;
   }
@@ -112,9 +115,9 @@ TEST(ReferenceModel, ByteWiseSearchAndSubstrings) {
   EXPECT_EQ(ModelMid(nullptr, 1), "");
 }
 
-// ---- The plug-ins against the model ----------------------------------------------------
+/* ---- The plug-ins against the model ---------------------------------------------------- */
 
-// Every text of minLength to maxLength bytes over the alphabet.
+/* Every text of minLength to maxLength bytes over the alphabet. */
 static std::vector<std::string> AllTexts(const std::string &alphabet, size_t minLength, size_t maxLength) {
   std::vector<std::string> texts;
   std::vector<std::string> ofLength = {std::string()};
@@ -128,8 +131,8 @@ static std::vector<std::string> AllTexts(const std::string &alphabet, size_t min
   return texts;
 }
 
-// Every Start (or Length) from below 1 to one past the end; with extremes,
-// the largest and smallest values too.
+/* Every Start (or Length) from below 1 to one past the end; with extremes,
+** the largest and smallest values too. */
 static std::vector<int32_t> StartsFor(size_t length, bool extremes) {
   std::vector<int32_t> starts;
   if (extremes) starts = {INT32_MIN, INT32_MAX};
@@ -137,8 +140,8 @@ static std::vector<int32_t> StartsFor(size_t length, bool extremes) {
   return starts;
 }
 
-// Collects mismatches and reports the first few in full; the rest would
-// only repeat them.
+/* Collects mismatches and reports the first few in full; the rest would
+** only repeat them. */
 struct MismatchLog {
   int count;
 };
@@ -158,11 +161,13 @@ static void CompareNumber(MismatchLog *log, int32_t got, int32_t expected, const
            std::to_string(expected), std::to_string(got));
 }
 
-// One byte of each kind that the search tells apart: a lower- and an
-// upper-case letter (trail bytes both), '@' (a trail byte and no letter, the
-// second byte of the ideographic space, and the neighbour of 'A'), a lead
-// byte (every lead byte is a trail byte too, so it pairs with itself) and
-// '1', which is no trail byte.
+/*
+** One byte of each kind that the search tells apart: a lower- and an
+** upper-case letter (trail bytes both), '@' (a trail byte and no letter, the
+** second byte of the ideographic space, and the neighbour of 'A'), a lead
+** byte (every lead byte is a trail byte too, so it pairs with itself) and
+** '1', which is no trail byte.
+*/
 static const char kSearchAlphabet[] = "aA@\x82" "1";
 
 TEST(ModelAgainstPlugins, EverySmallSearch) {
@@ -184,12 +189,12 @@ TEST(ModelAgainstPlugins, EverySmallSearch) {
   for (size_t sourceIndex = 0; sourceIndex < sources.size(); ++sourceIndex) {
     const std::string &source = sources[sourceIndex];
     HostString sourceHandle = sourceHandles[sourceIndex];
-    // The extremes take the paths of -1 and of one past the end here.
+    /* The extremes take the paths of -1 and of one past the end here. */
     const std::vector<int32_t> starts = StartsFor(source.size(), false);
     for (size_t findIndex = 0; findIndex < finds.size(); ++findIndex) {
       const std::string &find = finds[findIndex];
       HostString findHandle = findHandles[findIndex];
-      // Set once, 0 and 2 must last through every call.
+      /* Set once, 0 and 2 must last through every call. */
       for (int32_t checkType : {0, 2}) {
         plugin.checkType(checkType);
         ModelInStrCheckType(&model, checkType);
@@ -200,7 +205,7 @@ TEST(ModelAgainstPlugins, EverySmallSearch) {
                         checkType);
         }
       }
-      // 1 acts once; the kel_InStr behind it shows that it was used up.
+      /* 1 acts once; the kel_InStr behind it shows that it was used up. */
       for (int32_t start : starts) {
         plugin.checkType(1);
         ModelInStrCheckType(&model, 1);
@@ -216,7 +221,7 @@ TEST(ModelAgainstPlugins, EverySmallSearch) {
         CompareNumber(&log, plugin.startInStrB(start, sourceHandle, findHandle),
                       ModelStartInStrB(start, &source, &find), "kel_StartInStrB", start, &source, &find, 0);
     }
-    // A null find leaves check type 1 in place; an empty one uses it up.
+    /* A null find leaves check type 1 in place; an empty one uses it up. */
     plugin.checkType(1);
     ModelInStrCheckType(&model, 1);
     CompareNumber(&log, plugin.inStr(sourceHandle, nullptr), ModelInStr(&model, &source, nullptr), "kel_InStr", 1,
@@ -230,7 +235,7 @@ TEST(ModelAgainstPlugins, EverySmallSearch) {
                   nullptr, &source, 0);
   }
   EXPECT_EQ(log.count, 0) << "mismatches in all";
-  // Each locking call locks and unlocks both strings; nothing else calls the host.
+  /* Each locking call locks and unlocks both strings; nothing else calls the host. */
   EXPECT_EQ(HostEntryCallCount(), 4 * lockingCalls);
   for (HostString handle : sourceHandles) EXPECT_EQ(HostLockBalance(handle), 0);
   for (HostString handle : findHandles) EXPECT_EQ(HostLockBalance(handle), 0);
@@ -239,13 +244,13 @@ TEST(ModelAgainstPlugins, EverySmallSearch) {
   HostReleaseStrings();
 }
 
-// The step rule sees three kinds of byte: lead bytes (which are all trail
-// bytes too), trail bytes that are no lead bytes, and the rest. One of each
-// stands for all of its kind.
+/* Cutting a text into characters sees three kinds of byte: lead bytes
+** (which are all trail bytes too), trail bytes that are no lead bytes, and
+** the rest. One of each stands for all of its kind. */
 static const char kSubstringAlphabet[] = "\x82" "a1";
 
-// One substring call against the model; the result must be a string the
-// host built, never the source handed back.
+/* One substring call against the model; the result must be a string the
+** host built, never the source handed back. */
 static void CompareSubstring(MismatchLog *log, const SubstringPluginMethods &plugin, PluginMethod method,
                              const std::string *source, HostString handle, int32_t start, int32_t length) {
   HostString result = CallSubstring(plugin, method, handle, start, length);
@@ -264,7 +269,7 @@ TEST(ModelAgainstPlugins, EverySmallSubstring) {
   HostSetRecording(false);
   std::vector<std::string> sources = AllTexts(kSubstringAlphabet, 0, 5);
   for (size_t index = 0; index <= sources.size(); ++index) {
-    // The last round is the null handle.
+    /* The last round is the null handle. */
     const std::string *source = index < sources.size() ? &sources[index] : nullptr;
     HostString handle = source != nullptr ? HostNewString(*source) : nullptr;
     const std::vector<int32_t> values = StartsFor(source != nullptr ? source->size() : 0, true);
@@ -277,7 +282,7 @@ TEST(ModelAgainstPlugins, EverySmallSubstring) {
           ++calls;
           if (!TakesLength(method)) break;
         }
-    // Lock, unlock and build, once each per call.
+    /* Lock, unlock and build, once each per call. */
     EXPECT_EQ(HostEntryCallCount(), 3 * calls) << Describe(source);
     EXPECT_EQ(HostLockBalance(handle), 0);
     HostReleaseStrings();
@@ -286,11 +291,13 @@ TEST(ModelAgainstPlugins, EverySmallSubstring) {
   HostSetRecording(true);
 }
 
-// Pieces that longer texts are made of: runs of ASCII (which the walks pass
-// in blocks), letters of both cases, '@' and 0x5C, double-byte characters
-// (with a letter, '@' or 0x5C as second byte, too), half-width katakana, a
-// lead byte before a byte that is no trail byte, and bytes that are never
-// lead bytes.
+/*
+** Pieces that longer texts are made of: runs of ASCII (which the walks pass
+** in blocks), letters of both cases, '@' and 0x5C, double-byte characters
+** (with a letter, '@' or 0x5C as second byte, too), half-width katakana, a
+** lead byte before a byte that is no trail byte, and bytes that are never
+** lead bytes.
+*/
 static const char *const kPieces[] = {
     "abcdefgh", "ABCDEFGH", "xyz", "a", "A", "b", "B", "@", "\\", " ", "1",
     "\x82\xA0", "\x81\x40", "\x83\x61", "\x83\x41", "\x83\x62", "\x83\x42", "\x95\x5C", "\x93\xFA\x96\x7B",
@@ -301,13 +308,13 @@ static std::string RandomText(uint32_t *state, size_t pieces) {
   std::string text;
   const size_t kinds = sizeof kPieces / sizeof *kPieces;
   for (size_t count = 0; count < pieces; ++count) text += kPieces[NextRandom(state) % kinds];
-  // Now and then a lead byte last, standing alone.
+  /* Now and then a lead byte last, standing alone. */
   if (NextRandom(state) % 4 == 0) text += '\x82';
   return text;
 }
 
-// A find cut out of the source, its letters' case flipped at random, or
-// made of pieces of its own.
+/* A find cut out of the source, its letters' case flipped at random, or
+** made of pieces of its own. */
 static std::string RandomFind(uint32_t *state, const std::string &source) {
   if (source.empty() || NextRandom(state) % 4 == 0) return RandomText(state, 1 + NextRandom(state) % 2);
   const size_t offset = NextRandom(state) % source.size();
@@ -318,8 +325,8 @@ static std::string RandomFind(uint32_t *state, const std::string &source) {
   return find;
 }
 
-// Texts long enough for the walks' and scans' wide paths (in both word
-// sizes), built at random but the same on every run and platform.
+/* Texts long enough for the walks' and scans' wide paths (in both word
+** sizes), built at random but the same on every run and platform. */
 TEST(ModelAgainstPlugins, LongerTexts) {
   const SearchPluginMethods &search = SearchPlugin();
   const SubstringPluginMethods &substring = SubstringPlugin();

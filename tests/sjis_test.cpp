@@ -1,4 +1,4 @@
-// The character rule and the walks, on bytes alone.
+/* What a character is, and the walks over characters, on bytes alone. */
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -10,7 +10,7 @@
 #include "common/sjis.h"
 #include "tests/support/test_bytes.h"
 
-// The classes as plain ranges; the fast forms must agree on every byte.
+/* The classes as plain ranges; the fast forms must agree on every byte. */
 TEST(SjisByteClasses, AgreeWithTheRangesOnEveryByte) {
   for (int value = 0; value < 256; ++value) {
     const bool lead = (value >= 0x81 && value <= 0x9F) || (value >= 0xE0 && value <= 0xFC);
@@ -20,7 +20,7 @@ TEST(SjisByteClasses, AgreeWithTheRangesOnEveryByte) {
   }
 }
 
-// Character sizes from position 0 onwards, as the step rule splits a text.
+/* Character sizes from position 0 onwards, as a text splits into characters. */
 struct SplitCase {
   std::string text;
   std::vector<uint32_t> sizes;
@@ -35,7 +35,7 @@ static std::vector<uint32_t> SplitIntoSizes(const std::string &text) {
   return sizes;
 }
 
-TEST(SjisCharSize, SplitsTextsByTheStepRule) {
+TEST(SjisCharSize, SplitsTextsIntoCharacters) {
   const SplitCase cases[] = {
       {"", {}},
       {"\x82\xA0", {2}},
@@ -43,24 +43,24 @@ TEST(SjisCharSize, SplitsTextsByTheStepRule) {
       {"\x81\x40", {2}},
       {"\x9F\x7E", {2}},
       {"\xE0\x80", {2}},
-      {"\x82\x7F", {1, 1}},  // 0x7F is no trail byte
+      {"\x82\x7F", {1, 1}},  /* 0x7F is no trail byte */
       {"\x82\x3F", {1, 1}},
       {"\x82\xFD", {1, 1}},
-      {"\x80\x40", {1, 1}},  // never lead bytes
+      {"\x80\x40", {1, 1}},  /* never lead bytes */
       {"\xA0\x40", {1, 1}},
       {"\xDF\x40", {1, 1}},
       {"\xFD\x40", {1, 1}},
       {"\x81\x81\x40", {2, 1}},
-      {"ab\x82", {1, 1, 1}},       // a lead byte in the last position stands alone
-      {"\x82\x20\x82\xA0", {1, 1, 2}},  // the byte after a lone lead is classified afresh
+      {"ab\x82", {1, 1, 1}},       /* a lead byte in the last position stands alone */
+      {"\x82\x20\x82\xA0", {1, 1, 2}},  /* the byte after a lone lead is classified afresh */
       {"\x82\x82\x82", {2, 1}},
   };
   for (const SplitCase &testCase : cases) EXPECT_EQ(SplitIntoSizes(testCase.text), testCase.sizes) << Hex(testCase.text);
 }
 
 TEST(SjisCharSize, NeverReadsTheByteBehindALastLeadByte) {
-  // The lead byte is the last byte of the text; the byte behind it would
-  // pair with it, so reading it would give 2.
+  /* The lead byte is the last byte of the text; the byte behind it would
+  ** pair with it, so reading it would give 2. */
   const uint8_t buffer[2] = {0x82, 0xA0};
   EXPECT_EQ(SjisCharSize(buffer, 1, 0), 1u);
 }
@@ -71,7 +71,7 @@ struct WalkCase {
   WalkKind walk;
   std::string text;
   uint32_t start;
-  uint32_t limit;  // characters for SjisAdvanceChars, a byte position for SjisAdvanceTo
+  uint32_t limit;  /* characters for SjisAdvanceChars, a byte position for SjisAdvanceTo */
   uint32_t position;
   uint32_t count;
 };
@@ -86,16 +86,16 @@ TEST(SjisWalks, StopAtTheCountTheTargetOrTheEnd) {
       {kOverCount, "a\x82\xA0" "b", 1, 1, 3, 1},
       {kOverCount, "a\x82\xA0" "b", 3, 0, 3, 0},
       {kOverCount, "a\x82\xA0" "b", 0, 0xFFFFFFFFu, 4, 3},
-      {kOverCount, "abcdefghijklmnopqrstu", 0, 19, 19, 19},  // across the eight-at-a-time path
+      {kOverCount, "abcdefghijklmnopqrstu", 0, 19, 19, 19},  /* across the eight-at-a-time path */
       {kOverCount, "abcdefgh\x82\xA0ijklmnop", 0, 12, 13, 12},
       {kOverCount, "abcdefg\x82\xA0hijklmnop", 0, 9, 10, 9},
       {kOverCount, "abcdefg\x82", 0, 9, 8, 8},
       {kToTarget, "", 0, 0, 0, 0},
-      {kToTarget, "\x82\xA0x", 0, 1, 2, 1},  // the target is a second byte: one past it
+      {kToTarget, "\x82\xA0x", 0, 1, 2, 1},  /* the target is a second byte: one past it */
       {kToTarget, "\x82\xA0x", 0, 2, 2, 1},
       {kToTarget, "\x82\xA0x", 0, 3, 3, 2},
-      {kToTarget, "\x82\xA0x", 0, 9, 3, 2},  // a target beyond the end stops at the end
-      {kToTarget, "\x82\xA0x", 2, 1, 2, 0},  // a start after the target
+      {kToTarget, "\x82\xA0x", 0, 9, 3, 2},  /* a target beyond the end stops at the end */
+      {kToTarget, "\x82\xA0x", 2, 1, 2, 0},  /* a start after the target */
       {kToTarget, "abcdefghij\x82\xA0", 0, 11, 12, 11},
       {kToTarget, "abcdefghijklmnopq", 0, 16, 16, 16},
   };
@@ -114,9 +114,9 @@ TEST(SjisWalks, StopAtTheCountTheTargetOrTheEnd) {
 TEST(SjisWalks, CharPositionNumbersFromOne) {
   const std::string text = "\x82\xA0x";
   EXPECT_EQ(SjisCharPosition(Bytes(text), Size(text), 0), 1u);
-  EXPECT_EQ(SjisCharPosition(Bytes(text), Size(text), 1), 2u);  // inside: the character after
+  EXPECT_EQ(SjisCharPosition(Bytes(text), Size(text), 1), 2u);  /* inside: the character after */
   EXPECT_EQ(SjisCharPosition(Bytes(text), Size(text), 2), 2u);
-  EXPECT_EQ(SjisCharPosition(Bytes(text), Size(text), 3), 3u);  // the end of k characters is k + 1
+  EXPECT_EQ(SjisCharPosition(Bytes(text), Size(text), 3), 3u);  /* the end of k characters is k + 1 */
   EXPECT_EQ(SjisCharPosition(Bytes(""), 0, 0), 1u);
 }
 
@@ -128,11 +128,11 @@ struct UpperCase {
 TEST(UpperAsciiSjis, FoldsOnlyLettersThatStandAlone) {
   const UpperCase cases[] = {
       {"", ""},
-      {"ab\x82" "ac", "AB\x82" "aC"},     // the 0x61 inside a double-byte character stays
-      {"\x82 a", "\x82 A"},               // 0x20 is no trail byte, so the lead stands alone
-      {"@[`{09zA", "@[`{09ZA"},           // the neighbours of the letter ranges stay
+      {"ab\x82" "ac", "AB\x82" "aC"},     /* the 0x61 inside a double-byte character stays */
+      {"\x82 a", "\x82 A"},               /* 0x20 is no trail byte, so the lead stands alone */
+      {"@[`{09zA", "@[`{09ZA"},           /* the neighbours of the letter ranges stay */
       {"\x80\xA0\xE0\xFF\xFD", "\x80\xA0\xE0\xFF\xFD"},
-      {"\x82\x82" "a", "\x82\x82" "A"},   // 0x82 0x82 is one character, then a letter
+      {"\x82\x82" "a", "\x82\x82" "A"},   /* 0x82 0x82 is one character, then a letter */
       {"a\x82", "A\x82"},
   };
   for (const UpperCase &testCase : cases) {
@@ -152,15 +152,17 @@ TEST(UpperAsciiSjis, TouchesNothingBehindItsLength) {
   EXPECT_EQ(memcmp(letters, "ABc", 3), 0);
 }
 
-// Long walks go a block at a time, short stretches of ASCII eight bytes at a
-// time. From any character start, over any count and to any target, they
-// must stop exactly where single steps stop, in texts built to hurt: runs of
-// lead bytes (trail bytes too) of either length across block edges,
-// characters split by a block edge, all-ASCII blocks behind a split
-// character whose second byte is ASCII, lead bytes before bytes that are no
-// trail byte, bytes of every value, and short texts of ASCII runs broken by
-// a few bytes of every kind. Each text is an exact-size heap copy, so that
-// the sanitizers catch a read past its end.
+/*
+** Long walks go a block at a time, short stretches of ASCII eight bytes at a
+** time. From any character start, over any count and to any target, they
+** must stop exactly where single steps stop, in texts built to hurt: runs of
+** lead bytes (trail bytes too) of either length across block edges,
+** characters split by a block edge, all-ASCII blocks behind a split
+** character whose second byte is ASCII, lead bytes before bytes that are no
+** trail byte, bytes of every value, and short texts of ASCII runs broken by
+** a few bytes of every kind. Each text is an exact-size heap copy, so that
+** the sanitizers catch a read past its end.
+*/
 enum HurtfulStyle { kAnyStyle, kShortAsciiRuns };
 
 static std::string HurtfulText(uint32_t *seed, HurtfulStyle wanted) {
@@ -182,13 +184,13 @@ static std::string HurtfulText(uint32_t *seed, HurtfulStyle wanted) {
     const char other = static_cast<char>(kOthers[NextRandom(seed) % sizeof kOthers]);
     if (style == 0) {
       text.push_back(static_cast<char>(NextRandom(seed) & 0xFF));
-    } else if (style == 1) {  // running Japanese, some ASCII, some leads alone
+    } else if (style == 1) {  /* running Japanese, some ASCII, some leads alone */
       text.push_back(pick < 14 ? lead : 'k');
       if (pick < 13) text.push_back(static_cast<char>(0x40 + NextRandom(seed) % 0xBD));
       if (pick == 13) text.push_back(other);
-    } else if (style == 2) {  // long runs of lead bytes
+    } else if (style == 2) {  /* long runs of lead bytes */
       text.push_back(pick < 13 ? lead : other);
-    } else {  // ASCII, and now and then a double-byte character whose second byte is ASCII
+    } else {  /* ASCII, and now and then a double-byte character whose second byte is ASCII */
       const bool rare = NextRandom(seed) % 48 == 0;
       text.push_back(rare ? lead : 'q');
       if (rare) text.push_back(static_cast<char>('@' + NextRandom(seed) % 63));
@@ -198,20 +200,21 @@ static std::string HurtfulText(uint32_t *seed, HurtfulStyle wanted) {
   return text;
 }
 
-// Every walk over one text against single steps; extraStart picks the one
-// start besides 0 that is walked over every count and to every target.
+/* Every walk over one text against single steps; extraStart picks the one
+** start besides 0 that is walked over every count and to every target. */
 static void ExpectWalksLikeSingleSteps(const std::string &text, uint32_t extraStart) {
   const uint32_t size = Size(text);
   std::unique_ptr<uint8_t[]> copy(new uint8_t[size != 0 ? size : 1]);
   memcpy(copy.get(), text.data(), size);
   const uint8_t *bytes = copy.get();
-  // Single steps from 0 give every character start, and the end.
+  /* Single steps from 0 give every character start, and the end. */
   std::vector<uint32_t> starts;
-  for (uint32_t position = 0; position < size; position += SjisCharSize(bytes, size, position)) starts.push_back(position);
+  for (uint32_t position = 0; position < size; position += SjisCharSize(bytes, size, position))
+    starts.push_back(position);
   starts.push_back(size);
   const uint32_t characters = static_cast<uint32_t>(starts.size()) - 1;
-  // From every character start to the end, so that blocks begin at every
-  // offset of the text...
+  /* From every character start to the end, so that blocks begin at every
+  ** offset of the text... */
   for (uint32_t first = 0; first <= characters; ++first) {
     const SjisWalk all = SjisAdvanceChars(bytes, size, starts[first], UINT32_MAX);
     const SjisWalk to = SjisAdvanceTo(bytes, size, starts[first], size);
@@ -220,7 +223,7 @@ static void ExpectWalksLikeSingleSteps(const std::string &text, uint32_t extraSt
     ASSERT_EQ(to.position, size) << Hex(text) << " from " << starts[first];
     ASSERT_EQ(to.count, characters - first) << Hex(text) << " from " << starts[first];
   }
-  // ...and from two of them over every count and to every target.
+  /* ...and from two of them over every count and to every target. */
   const uint32_t firstIndexes[] = {0, extraStart % (characters + 1)};
   for (uint32_t first : firstIndexes) {
     const uint32_t start = starts[first];

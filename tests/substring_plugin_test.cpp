@@ -1,6 +1,8 @@
-// The substring plug-in as the host loads and calls it. Every call is
-// checked for the frame a host relies on: the very handle locked once and
-// unlocked once, then one build, and an empty result built from (null, 0).
+/*
+** The substring plug-in as the host loads and calls it. Every call is
+** checked for the frame a host relies on: the very handle locked once and
+** unlocked once, then one build, and an empty result built from (null, 0).
+*/
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,7 +34,7 @@ static std::string Label(PluginMethod method, HostString source, int32_t start, 
          std::to_string(length) + ")";
 }
 
-// Calls once and checks the frame; returns the result's bytes.
+/* Calls once and checks the frame; returns the result's bytes. */
 static std::string CallAndCheckFrame(PluginMethod method, HostString source, int32_t start, int32_t length) {
   const SubstringPluginMethods &plugin = SubstringPlugin();
   HostClearEvents();
@@ -68,7 +70,7 @@ TEST(SubstringMethods, GiveANullHandleWithoutTheBuildEntry) {
     EXPECT_EQ(CallSubstring(plugin, method, source, 1, 2), nullptr) << MethodName(method);
   EXPECT_EQ(HostLockBalance(source), 0);
   HostResetEntries();
-  // Asked again once the host has it.
+  /* Asked again once the host has it. */
   HostString result = plugin.midB(source, 2);
   EXPECT_EQ(HostStringBytes(result), "bc");
   HostReleaseStrings();
