@@ -1,5 +1,7 @@
-// What a caller of the substring methods can rely on, checked on the byte
-// ranges they cut, over many small texts.
+/*
+** What a caller of the substring methods can rely on, checked on the byte
+** ranges they cut, over many small texts.
+*/
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,7 +25,7 @@ TEST(SubstringRanges, RelationsHoldOnEveryText) {
     for (int index = 0; index < length; ++index) text.push_back(alphabet[NextRandom(&seed) % sizeof alphabet]);
     const uint8_t *bytes = Bytes(text);
     const uint32_t size = Size(text);
-    std::vector<uint32_t> starts;  // every character start, then the end
+    std::vector<uint32_t> starts;  /* every character start, then the end */
     for (uint32_t position = 0; position < size; position += SjisCharSize(bytes, size, position)) starts.push_back(position);
     starts.push_back(size);
     const int32_t characters = static_cast<int32_t>(starts.size()) - 1;
@@ -36,7 +38,7 @@ TEST(SubstringRanges, RelationsHoldOnEveryText) {
         EXPECT_EQ(RangeText(CharRange(bytes, size, first, static_cast<uint32_t>(count))), mid) << Hex(text) << " " << first;
       }
       EXPECT_EQ(RangeText(ByteRange(bytes, size, first, 2147483647)), midBytes) << Hex(text) << " " << first;
-      // A character-wise cut begins and ends on character starts.
+      /* A character-wise cut begins and ends on character starts. */
       for (uint32_t count = 1; count <= static_cast<uint32_t>(characters) + 1; ++count) {
         const SubstringRange range = CharRange(bytes, size, first, count);
         if (range.byteCount == 0) continue;
