@@ -38,8 +38,8 @@ demo: dist
 test: deps-test build/native/build.ninja build/win32/build.ninja
 	$(CMAKE) --build --preset native
 	$(CMAKE) --build --preset win32
-	@sh scripts/wine-ready
 	$(CTEST) --preset native
+	@sh scripts/wine-ready
 	$(CTEST) --preset win32
 
 fuzz: deps-test
