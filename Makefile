@@ -61,6 +61,7 @@ bench:
 	$(CMAKE) --preset bench
 	$(CMAKE) --build --preset bench
 	build/bench/bin/kel_bench
+	sh scripts/kelcall-input-bench
 
 # dist/kel-plugins-VERSION.zip: the DLLs, kelcall.exe, README, LICENSE,
 # docs/ and SHA256SUMS, from the files `make dist` checked.
