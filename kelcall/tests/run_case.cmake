@@ -4,7 +4,9 @@
 # Case lines: "arg: X" is one command-line argument, "stdin: X" one line of
 # standard input, "out: X" / "err: X" one expected line of standard output /
 # error, "out-hex: XX..." expected output bytes in hexadecimal (for output
-# that is no UTF-8), "exit: N" the expected status (0 when not given).
+# that is no UTF-8), "out-has: X" a text that some line of standard output
+# must hold (the rest of the output is then not compared), "exit: N" the
+# expected status (0 when not given).
 # "env: NAME=VALUE" sets a variable for the run, "platform: win32" or
 # "platform: native" runs the case in that configuration only, and
 # "timeout: N" gives the run N seconds, and
@@ -28,6 +30,7 @@ set(arguments)
 set(input "")
 set(expected_out "")
 set(expected_out_hex "")
+set(expected_out_parts)
 set(expected_err "")
 set(expected_exit 0)
 set(runner ${EMULATOR})
@@ -49,6 +52,8 @@ foreach(line IN LISTS case_lines)
     string(REPLACE " " "" hex "${CMAKE_MATCH_1}")
     string(TOLOWER "${hex}" hex)
     string(APPEND expected_out_hex "${hex}")
+  elseif(line MATCHES "^out-has: ?(.*)$")
+    list(APPEND expected_out_parts "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^arg: ?(.*)$")
     list(APPEND arguments "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^stdin: ?(.*)$")
@@ -74,7 +79,15 @@ execute_process(COMMAND ${runner} ${TOOL} ${arguments}
                 RESULT_VARIABLE actual_exit)
 
 set(failed FALSE)
-if(NOT expected_out_hex STREQUAL "")
+if(expected_out_parts)
+  foreach(part IN LISTS expected_out_parts)
+    string(FIND "${actual_out}" "${part}" found)
+    if(found EQUAL -1)
+      message("standard output does not hold: ${part}\n--- printed\n${actual_out}---")
+      set(failed TRUE)
+    endif()
+  endforeach()
+elseif(NOT expected_out_hex STREQUAL "")
   string(HEX "${actual_out}" actual_out_hex)
   if(NOT actual_out_hex STREQUAL expected_out_hex)
     message("standard output differs.\n--- expected (hex)\n${expected_out_hex}\n--- printed (hex)\n${actual_out_hex}\n---")
