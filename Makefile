@@ -6,7 +6,7 @@ CMAKE ?= cmake
 CTEST ?= ctest
 DIST := dist
 
-.PHONY: all dist demo test test-native test-win32 deps-build deps-test fuzz coverage bench clean
+.PHONY: all dist demo test test-native test-win32 deps-build deps-test fuzz coverage bench release clean
 
 all: dist demo
 
@@ -38,8 +38,8 @@ demo: dist
 test: deps-test build/native/build.ninja build/win32/build.ninja
 	$(CMAKE) --build --preset native
 	$(CMAKE) --build --preset win32
-	@sh scripts/wine-ready
 	$(CTEST) --preset native
+	@sh scripts/wine-ready
 	$(CTEST) --preset win32
 
 fuzz: deps-test
@@ -61,6 +61,13 @@ bench:
 	$(CMAKE) --preset bench
 	$(CMAKE) --build --preset bench
 	build/bench/bin/kel_bench
+	sh scripts/kelcall-input-bench
+
+# dist/kel-plugins-VERSION.zip: the DLLs, kelcall.exe, README, LICENSE,
+# docs/ and SHA256SUMS, from the files `make dist` checked.
+release: dist
+	@sh scripts/ensure-deps release
+	sh scripts/release
 
 clean:
 	rm -rf build $(DIST)
