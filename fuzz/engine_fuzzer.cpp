@@ -1,6 +1,7 @@
 /*
 ** The plug-ins' cores alone, without a host: every faster path against the
-** plain one. The skip-table builders and searches (exact and folded) against
+** plain one, on every code path the processor runs and with each search's
+** budget of comparisons as built, spent at once and unused. The skip-table builders and searches (exact and folded) against
 ** the table's definition and a byte-by-byte search; the byte classes, the
 ** split into characters, the character walks and the uppercasing against the reference
 ** model's split; the character-wise search and the four substring ranges
@@ -20,8 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "common/code_paths.h"
 #include "common/sjis.h"
 #include "search/char_search.h"
+#include "search/find_bytes.h"
+#include "search/matching.h"
 #include "search/skip_search.h"
 #include "substring/substring_methods.h"
 #include "tests/support/reference_model.h"
@@ -225,6 +229,23 @@ static void CheckRanges(const std::string &text, int32_t start, int32_t count) {
   }
 }
 
+static void CheckByteSearch(const std::string &text, const std::string &find, int32_t start) {
+  if (find.empty() || start < 1 || static_cast<uint32_t>(start) - 1 >= text.size() ||
+      text.size() - (static_cast<uint32_t>(start) - 1) < find.size())
+    return;
+  const std::unique_ptr<uint8_t[]> textCopy = ExactCopy(text);
+  const std::unique_ptr<uint8_t[]> findCopy = ExactCopy(find);
+  const uint32_t length = static_cast<uint32_t>(text.size());
+  const uint32_t match = FindBytes(textCopy.get(), length, static_cast<uint32_t>(start) - 1, findCopy.get(),
+                                   static_cast<uint32_t>(find.size()));
+  const int32_t got = match == length ? 0 : static_cast<int32_t>(match) + 1;
+  const int32_t wanted = ModelStartInStrB(start, &text, &find);
+  if (got != wanted)
+    Disagree("FindBytes from " + std::to_string(start) + " answers " + std::to_string(got) + ", the model " +
+                 std::to_string(wanted),
+             text, find);
+}
+
 /* Starts and counts near the text's character and byte counts, or anywhere. */
 static int32_t Position(uint8_t selector, const std::string &text) {
   const int32_t chars = static_cast<int32_t>(ModelSplit(text).size());
@@ -250,14 +271,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string find(reinterpret_cast<const char *>(rest), findLength);
   const std::string text(reinterpret_cast<const char *>(rest + findLength), restLength - findLength);
 
-  CheckCharacters(text, header[2], header[3], header[4]);
-  CheckCharacters(find, header[4], header[2], header[3]);
-  if (!find.empty()) {
-    const size_t from = text.empty() ? 0 : header[5] % (text.size() + 1);
-    CheckSkipSearch(text, find, from, false);
-    CheckSkipSearch(text, find, from, true);
+  /* Every path the processor runs, and the searches with their budget as
+  ** built, spent at once (so that they hand over to Two-Way part way) and
+  ** not used at all (Two-Way alone). */
+  for (CodePath path : {kPortablePath, kSse2Path, kAvx2Path}) {
+    if (!ProcessorRuns(path)) continue;
+    ForceCodePath(path);
+    CheckCharacters(text, header[2], header[3], header[4]);
+    CheckCharacters(find, header[4], header[2], header[3]);
+    CheckRanges(text, Position(header[2], text), Position(header[3], text));
+    for (int budget = 0; budget < 3; ++budget) {
+      gWorkSlack = budget == 1 ? 0 : -1;
+      gStartWithTwoWay = budget == 2;
+      if (!find.empty() && path == kPortablePath) {
+        const size_t from = text.empty() ? 0 : header[5] % (text.size() + 1);
+        CheckSkipSearch(text, find, from, false);
+        CheckSkipSearch(text, find, from, true);
+      }
+      CheckCharSearch(text, find, Position(header[0], text));
+      CheckByteSearch(text, find, Position(header[0], text));
+    }
+    gWorkSlack = -1;
+    gStartWithTwoWay = false;
   }
-  CheckCharSearch(text, find, Position(header[0], text));
-  CheckRanges(text, Position(header[2], text), Position(header[3], text));
   return 0;
 }

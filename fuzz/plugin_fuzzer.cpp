@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "host/stand_in_host.h"
+#include "common/code_paths.h"
 #include "tests/support/plugin_calls.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/test_bytes.h"
@@ -88,6 +89,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   gPrintCalls = getenv("KEL_FUZZ_PRINT") != nullptr;
   LoadInstances(kSearchPluginName, kSubstringPluginName, true);
   LoadInstances("KelInStrTraced", "KelMidTraced", false);
+  /* The builds that run one path each, where this processor runs it. */
+  for (const PluginVariant &variant : kPluginVariants) {
+    if (variant.codePath != 0 && !ProcessorRuns(static_cast<CodePath>(variant.codePath))) continue;
+    const std::string search = std::string(kSearchPluginName) + "_" + variant.suffix;
+    const std::string substring =
+        variant.substringToo ? std::string(kSubstringPluginName) + "_" + variant.suffix : kSubstringPluginName;
+    LoadInstances(search.c_str(), substring.c_str(), true);
+  }
   return 0;
 }
 

@@ -422,29 +422,39 @@ class GuardPageSweep : public StandInHostTest {
   }
 };
 
-/* Sweeps every text with one plug-in's methods, up to the first text that
-** fails; what says which plug-in, for the count of calls. */
+/* Sweeps every text with one plug-in's methods, with the inaccessible page
+** behind every string and then before it, up to the first text that fails;
+** what says which plug-in, for the count of calls. */
 void SweepEveryText(void (*sweep)(const std::string &text, bool everything), const char *what) {
   const std::vector<SweptText> texts = SweptTexts();
-  for (const SweptText &swept : texts) {
-    sweep(swept.text, swept.everything);
-    HostReleaseStrings();
-    if (::testing::Test::HasFailure()) break;
-  }
-  printf("%s sweep: %zu texts, %zu calls\n", what, texts.size(), gCalls);
-}
-
-/* The sweep proves nothing unless the byte behind each text is unreadable
-** and the text itself cannot be written. */
-TEST_F(GuardPageSweep, TextsEndRightBeforeAnInaccessiblePage) {
-  for (const std::string &text : {std::string(), std::string("a"), std::string("abc\x82", 4)}) {
-    HostString string = HostNewString(text);
-    const uint8_t *bytes = TextOf(string);
-    EXPECT_EQ(HostPageAccessAt(bytes + text.size()), kHostPageNone) << Hex(text);
-    if (!text.empty()) {
-      EXPECT_EQ(HostPageAccessAt(bytes), kHostPageReadOnly) << Hex(text);
+  for (HostGuardSide side : {kHostGuardBehind, kHostGuardBefore}) {
+    HostSetGuardSide(side);
+    for (const SweptText &swept : texts) {
+      sweep(swept.text, swept.everything);
+      HostReleaseStrings();
+      if (::testing::Test::HasFailure()) break;
     }
   }
+  HostSetGuardSide(kHostGuardBehind);
+  printf("%s sweep: %zu texts on both sides of a guard, %zu calls\n", what, texts.size(), gCalls);
+}
+
+/* The sweep proves nothing unless the byte behind each text, and then the
+** byte before it, is unreadable, and the text itself cannot be written. */
+TEST_F(GuardPageSweep, TextsLieRightBesideAnInaccessiblePage) {
+  for (HostGuardSide side : {kHostGuardBehind, kHostGuardBefore}) {
+    HostSetGuardSide(side);
+    for (const std::string &text : {std::string(), std::string("a"), std::string("abc\x82", 4)}) {
+      HostString string = HostNewString(text);
+      const uint8_t *bytes = TextOf(string);
+      EXPECT_EQ(HostPageAccessAt(side == kHostGuardBehind ? bytes + text.size() : bytes - 1), kHostPageNone)
+          << Hex(text);
+      if (!text.empty()) {
+        EXPECT_EQ(HostPageAccessAt(bytes), kHostPageReadOnly) << Hex(text);
+      }
+    }
+  }
+  HostSetGuardSide(kHostGuardBehind);
 }
 
 TEST_F(GuardPageSweep, SubstringMethodsOverShortAndLongTexts) { SweepEveryText(SweepSubstrings, "substring"); }
