@@ -161,8 +161,43 @@ static CharScan ContinueByTwoWay(const CharSearch *search, CharScan scan) {
   return scan;
 }
 
+/*
+** A short range in one plain pass: each byte that could begin the find is
+** compared, after the cursor has walked up to it to learn whether it begins
+** a character. On the few bytes of a short line, setting up a scan would
+** cost more than the search. Its comparisons are bounded by the square of
+** the range, which kShortRange bounds.
+*/
+static bool SearchShortRange(const CharSearch *search, uint32_t searchStart, SjisWalk *match) {
+  const uint8_t *source = search->source, *find = search->find;
+  const uint32_t sourceLength = search->sourceLength, findLength = search->findLength;
+  if (findLength > sourceLength - searchStart) return false;
+  const uint32_t last = sourceLength - findLength;
+  /* A letter first matches either case of itself, as it does when it is
+  ** compared (a letter is always a character of its own). */
+  const bool eitherCase = search->kind != kExactMatch && IsAsciiLetter(find[0]);
+  const uint8_t lower = AsciiLower(find[0]);
+  const uint32_t firstCompared = search->kind == kConfirmedMatch ? 0 : 1;
+  SjisWalk cursor = {searchStart, 0};
+  for (uint32_t candidate = searchStart; candidate <= last; ++candidate) {
+    const uint8_t byte = source[candidate];
+    if (byte != find[0] && !(eitherCase && IsEitherCaseOf(byte, lower))) continue;
+    while (cursor.position < candidate) {
+      cursor.position += SjisCharSize(source, sourceLength, cursor.position);
+      ++cursor.count;
+    }
+    if (search->aligned && cursor.position != candidate) continue;
+    if (MismatchAt(search->kind, source + candidate, find, firstCompared, findLength) != findLength) continue;
+    match->position = candidate;
+    match->count = cursor.count;
+    return true;
+  }
+  return false;
+}
+
 /* On a match, *match holds the characters from searchStart to it. */
 static bool SearchChars(const CharSearch *search, uint32_t searchStart, SjisWalk *match) {
+  if (search->sourceLength - searchStart < kShortRange) return SearchShortRange(search, searchStart, match);
   const PathSearches *paths = ChosenPathSearches();
   WorkBudget budget = NewWorkBudget(searchStart, search->findLength);
   CharScan scan = {searchStart, {searchStart, 0}, false, StartsWithTwoWay()};
@@ -186,7 +221,8 @@ static bool SearchChars(const CharSearch *search, uint32_t searchStart, SjisWalk
 
 int32_t FindCharPosition(const uint8_t *source, uint32_t sourceLength, uint32_t charsBefore, const uint8_t *find,
                          uint32_t findLength, int32_t checkType) {
-  const SjisWalk startWalk = SjisAdvanceChars(source, sourceLength, 0, charsBefore);
+  SjisWalk startWalk = {0, 0};
+  if (charsBefore != 0) startWalk = SjisAdvanceChars(source, sourceLength, 0, charsBefore);
   /* Fewer characters than that: the walk ran to the end. */
   if (startWalk.position >= sourceLength) return 0;
   CharSearch search = {source, sourceLength, find, findLength, kExactMatch, true};

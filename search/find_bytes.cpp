@@ -40,7 +40,19 @@ ByteScan ScanPortably(MatchKind kind, const uint8_t *text, uint32_t length, uint
   return ScanFirstBytes(kind, text, length, from, find, findLength, budget);
 }
 
+/* Bounded by the range's square, which kShortRange bounds. */
+static uint32_t FindInShortRange(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
+                                 uint32_t findLength) {
+  if (findLength > length - from) return length;
+  const uint32_t last = length - findLength;
+  for (uint32_t position = from; position <= last; ++position)
+    if (text[position] == find[0] && MismatchAt(kExactMatch, text + position, find, 1, findLength) == findLength)
+      return position;
+  return length;
+}
+
 uint32_t FindBytes(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find, uint32_t findLength) {
+  if (length - from < kShortRange) return FindInShortRange(text, length, from, find, findLength);
   const PathSearches *paths = ChosenPathSearches();
   if (findLength == 1 && paths != nullptr) return paths->findByte(text, length, from, find[0], false);
   WorkBudget budget = NewWorkBudget(from, findLength);

@@ -13,6 +13,10 @@
 ** 256 entries would cost more than the scan. */
 static const uint32_t kShortestTableText = 256;
 
+/* A range shorter than this is searched in one plain pass, comparing the
+** find wherever its first byte stands: setting up a scan would cost more. */
+static const uint32_t kShortRange = 64;
+
 /* The offset of the first match of find (at least one byte) in
 ** text[from .. length), or length when there is none. */
 uint32_t FindBytes(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find, uint32_t findLength);
