@@ -98,6 +98,9 @@ std::string HostStringBytes(HostString string);
 ** their handles must not be used afterwards. */
 void HostReleaseStrings();
 
+/* Frees one string made so far; its handle must not be used afterwards. */
+void HostReleaseString(HostString string);
+
 /* Strings made so far and not yet released. */
 size_t HostLiveStringCount();
 
@@ -151,5 +154,14 @@ int HostLockBalance(HostString string);
 ** version calls are kept all the same. HostClearEvents still resets the
 ** count and the balances. */
 void HostSetRecording(bool recording);
+
+/* ---- Lean hosting -------------------------------------------------------- */
+
+/* While lean (it is off at start), the host does no more than a real one:
+** new strings, the plug-ins' results included, come from the heap with no
+** guard page, and locks and unlocks are counted but not balanced per handle.
+** A benchmark turns it on, so that it times the plug-ins and not page
+** mapping and bookkeeping. */
+void HostSetLean(bool lean);
 
 #endif
