@@ -283,15 +283,14 @@ def write_document(arguments, cases):
            'that it occurs nowhere else, not even across a character boundary. The kanji 舜 (0x8F 0x77) '
            'is such a find, and its second byte is the letter w. The word is 漢字列 (6 bytes). The one '
            'byte is a tab.', '']
-    if builds != ['']:
-        out += ['## Builds', '',
-                f'- `kel_…`: the DLLs of this checkout ({checkout_revision()}).']
-        if arguments.baseline:
-            out.append(f'- `kel_… [{arguments.baseline}]`: revision {arguments.baseline}, built by its own '
-                       '`win32` preset in `build/baseline/`, loaded into the same process.')
-        for label in variants:
-            out.append(f'- `kel_… [{label}]`: the variant DLLs that force the {label} code path.')
-        out.append('')
+    out += ['## Builds', '',
+            f'- `kel_…`: the DLLs of this checkout, revision {checkout_revision()}.']
+    if arguments.baseline:
+        out.append(f'- `kel_… [{arguments.baseline}]`: revision {arguments.baseline}, built by its own '
+                   '`win32` preset in `build/baseline/` and loaded into the same process.')
+    for label in variants:
+        out.append(f'- `kel_… [{label}]`: the variant DLLs that force the {label} code path.')
+    out.append('')
     out += ['## Cases', '', *table_lines(table, arguments.baseline), '',
             'A time is that of one method call. In the cases of 8-byte texts it is the time of a run over '
             'the 4096 texts divided by 4096; for the find-all loop, the time of the whole loop.', '',
