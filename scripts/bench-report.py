@@ -101,9 +101,13 @@ def cpu_model():
     return model + (' (a virtual machine)' if virtual else '')
 
 
-def checkout_revision():
+def checkout_revision(output):
+    """HEAD, and whether tracked files other than this page and its chart
+    differ from it, as the DLLs were then built from other sources."""
     revision = command_line('git', 'rev-parse', '--short', 'HEAD')
-    changed = subprocess.run(['git', 'status', '--porcelain', '--untracked-files=no'],
+    page = os.path.splitext(output)[0]
+    changed = subprocess.run(['git', 'status', '--porcelain', '--untracked-files=no', '--', '.',
+                              f':!{page}.md', f':!{page}.png'],
                              capture_output=True, text=True, check=False).stdout.strip()
     return revision + (' with uncommitted changes' if changed else '')
 
@@ -233,6 +237,7 @@ def draw_chart(cases, path):
 # ---- The document --------------------------------------------------------------------
 
 def write_document(arguments, cases):
+    revision = checkout_revision(arguments.output)
     table = [case for case in cases if case.group == 'table']
     sweep = [case for case in cases if case.group != 'table']
     chart = os.path.splitext(arguments.output)[0] + '.png'
@@ -284,7 +289,7 @@ def write_document(arguments, cases):
            'is such a find, and its second byte is the letter w. The word is 漢字列 (6 bytes). The one '
            'byte is a tab.', '']
     out += ['## Builds', '',
-            f'- `kel_…`: the DLLs of this checkout, revision {checkout_revision()}.']
+            f'- `kel_…`: the DLLs of this checkout, revision {revision}.']
     if arguments.baseline:
         out.append(f'- `kel_… [{arguments.baseline}]`: revision {arguments.baseline}, built by its own '
                    '`win32` preset in `build/baseline/` and loaded into the same process.')
