@@ -268,8 +268,7 @@ void Sweep(Bench *bench) {
   const uint64_t largest = bench->options.quick ? (2u << 20) : (64u << 20);
   for (uint64_t size = 8; size < largest; size *= 8) sizes.push_back(size);
   sizes.push_back(largest);
-  TimingSettings settings = bench->settings;
-  settings.caseSeconds /= 2;
+  const TimingSettings &settings = bench->settings;
   for (uint64_t size : sizes) {
     const Placement placement = PlaceAtEnd(BenchTextOfSize(bench->text, size - 2), kKanji);
     BenchCase search{"sweep-search-" + std::to_string(size), "sweep-search",

@@ -62,7 +62,7 @@ Contender SummingContender(const std::string &name, bool plugin, int64_t expecte
 struct TimingSettings {
   double sampleSeconds = 0.004;
   double caseSeconds = 2.0; /* what the rounds of one case may take, roughly */
-  int minimumRounds = 3;    /* unless a single round takes longer than caseSeconds */
+  int minimumRounds = 5;    /* unless a single round takes longer than caseSeconds */
   int maximumRounds = 9;
 };
 
