@@ -319,10 +319,10 @@ void BenchFindCharPosition(benchmark::State &state, const SearchInput *input) {
   const uint8_t *find = Bytes(input->find);
   if (ChooseStrategy(find, Size(input->find), input->checkType) != input->strategy)
     return state.SkipWithError("unexpected strategy");
-  if (FindCharPosition(source, Size(input->source), 1, find, Size(input->find), input->checkType) != input->answer)
+  if (FindCharPosition(source, Size(input->source), 0, find, Size(input->find), input->checkType) != input->answer)
     return state.SkipWithError("wrong position");
   for (auto iteration : state) {
-    const int32_t position = FindCharPosition(source, Size(input->source), 1, find, Size(input->find), input->checkType);
+    const int32_t position = FindCharPosition(source, Size(input->source), 0, find, Size(input->find), input->checkType);
     benchmark::DoNotOptimize(position);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input->source.size()));
@@ -331,12 +331,12 @@ void BenchFindCharPosition(benchmark::State &state, const SearchInput *input) {
 /* kel_Mid from the middle character: a walk over the first half. */
 void BenchMidChars(benchmark::State &state, const std::string *text) {
   const uint32_t characters = PlainWalk(*text, UINT32_MAX).count;
-  const int32_t start = static_cast<int32_t>(characters / 2 + 1);
+  const uint32_t charsBefore = characters / 2;
   const SjisWalk first = PlainWalk(*text, characters / 2);
-  SubstringRange range = MidChars(Bytes(*text), Size(*text), start, 0);
-  if (range.start != Bytes(*text) + first.position) return state.SkipWithError("wrong range");
+  SubstringRange range = CharRange(Bytes(*text), Size(*text), charsBefore, kToTheEnd);
+  if (range.bytes != Bytes(*text) + first.position) return state.SkipWithError("wrong range");
   for (auto iteration : state) {
-    range = MidChars(Bytes(*text), Size(*text), start, 0);
+    range = CharRange(Bytes(*text), Size(*text), charsBefore, kToTheEnd);
     benchmark::DoNotOptimize(range);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(first.position));
@@ -345,15 +345,15 @@ void BenchMidChars(benchmark::State &state, const std::string *text) {
 /* kel_LenMid over the middle half: a walk over the first three quarters. */
 void BenchLenMidChars(benchmark::State &state, const std::string *text) {
   const uint32_t characters = PlainWalk(*text, UINT32_MAX).count;
-  const int32_t start = static_cast<int32_t>(characters / 4 + 1);
-  const int32_t count = static_cast<int32_t>(characters / 2);
+  const uint32_t charsBefore = characters / 4;
+  const uint32_t count = characters / 2;
   const SjisWalk first = PlainWalk(*text, characters / 4);
   const SjisWalk last = PlainWalk(*text, characters / 4 + characters / 2);
-  SubstringRange range = LenMidChars(Bytes(*text), Size(*text), start, count);
-  if (range.start != Bytes(*text) + first.position || range.length != last.position - first.position)
+  SubstringRange range = CharRange(Bytes(*text), Size(*text), charsBefore, count);
+  if (range.bytes != Bytes(*text) + first.position || range.byteCount != last.position - first.position)
     return state.SkipWithError("wrong range");
   for (auto iteration : state) {
-    range = LenMidChars(Bytes(*text), Size(*text), start, count);
+    range = CharRange(Bytes(*text), Size(*text), charsBefore, count);
     benchmark::DoNotOptimize(range);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(last.position));

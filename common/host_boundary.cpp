@@ -12,7 +12,6 @@ static EntryResolver gResolver;
 static void *gRegisterMethodSlot;
 static void *gLockStringSlot;
 static void *gUnlockStringSlot;
-static void *gBuildStringSlot;
 
 /* One zero byte: what a null handle reads as. */
 static const uint8_t kEmptyText[1] = {0};
@@ -27,32 +26,24 @@ const uint8_t *HostStringData(HostString string) {
   return string->storage + 1;
 }
 
-/* The entry in *slot, asking the resolver while the slot is empty. A null
-** answer leaves the slot empty, so the next call asks again. */
-static void *FetchEntry(void **slot, const char *entryName) {
+void *FetchHostEntry(void **slot, const char *entryName) {
   if (*slot == nullptr && gResolver != nullptr) *slot = gResolver(entryName);
   return *slot;
 }
 
 void PluginRegisterMethod(const MethodDefinition *definition) {
-  void *entry = FetchEntry(&gRegisterMethodSlot, "PluginRegisterMethod");
+  void *entry = FetchHostEntry(&gRegisterMethodSlot, "PluginRegisterMethod");
   if (entry != nullptr) reinterpret_cast<PluginRegisterMethodEntry>(entry)(definition);
 }
 
 void REALLockString(HostString string) {
-  void *entry = FetchEntry(&gLockStringSlot, "REALLockString");
+  void *entry = FetchHostEntry(&gLockStringSlot, "REALLockString");
   if (entry != nullptr) reinterpret_cast<LockStringEntry>(entry)(string);
 }
 
 void REALUnlockString(HostString string) {
-  void *entry = FetchEntry(&gUnlockStringSlot, "REALUnlockString");
+  void *entry = FetchHostEntry(&gUnlockStringSlot, "REALUnlockString");
   if (entry != nullptr) reinterpret_cast<UnlockStringEntry>(entry)(string);
-}
-
-HostString REALBuildString(const uint8_t *bytes, int32_t byteCount) {
-  void *entry = FetchEntry(&gBuildStringSlot, "REALBuildString");
-  if (entry == nullptr) return nullptr;
-  return reinterpret_cast<BuildStringEntry>(entry)(reinterpret_cast<const char *>(bytes), byteCount);
 }
 
 KEL_EXPORT void KEL_CDECL REALPluginMain(EntryResolver resolver) {

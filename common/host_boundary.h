@@ -19,13 +19,25 @@ uint32_t HostStringLength(HostString string);
 /* Address of the first text byte; for a null handle, a static empty text. */
 const uint8_t *HostStringData(HostString string);
 
+/*
+** The 0-based offset of a 1-based Start, false for a Start below 1, which
+** selects nothing in every method (it is not taken as 1). The subtraction
+** is made unsigned, so that every Start from 1 to the largest 32-bit value
+** gives an offset, with no signed overflow in any later sum.
+*/
+static inline bool OffsetOfStart(int32_t start, uint32_t *offset) {
+  if (start < 1) return false;
+  *offset = static_cast<uint32_t>(start) - 1;
+  return true;
+}
+
+/* The entry in *slot, asking the resolver for entryName while the slot is
+** empty. A null answer leaves the slot empty, so the next call asks again. */
+void *FetchHostEntry(void **slot, const char *entryName);
+
 void PluginRegisterMethod(const MethodDefinition *definition);
 void REALLockString(HostString string);
 void REALUnlockString(HostString string);
-
-/* A new host string holding a copy of byteCount bytes. An empty result is
-** always asked for with a null address and 0. */
-HostString REALBuildString(const uint8_t *bytes, int32_t byteCount);
 
 /* Each plug-in's registration routine, run once by REALPluginMain after the
 ** version call. */

@@ -18,16 +18,7 @@
 
 #include <stdint.h>
 
-/* 0x81-0x9F and 0xE0-0xFC. Flipping bit 5 maps them onto the one run
-** 0xA1-0xDC, so a single unsigned comparison tests both. */
-static inline bool IsSjisLeadByte(uint8_t byte) {
-  return static_cast<uint8_t>((byte ^ 0x20) - 0xA1) < 0x3C;
-}
-
-/* 0x40-0xFC without 0x7F. */
-static inline bool IsSjisTrailByte(uint8_t byte) {
-  return static_cast<uint8_t>(byte - 0x40) < 0xBD && byte != 0x7F;
-}
+#include "common/byte_classes.h"
 
 /* Length of the character starting at position (a character start before
 ** the end): 1 or 2. */

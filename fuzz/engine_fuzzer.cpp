@@ -1,14 +1,16 @@
-// The plug-ins' cores alone, without a host: every faster path against the
-// plain one. The skip-table builders and searches (exact and folded) against
-// the table's definition and a byte-by-byte search; the byte classes, the
-// step rule, the character walks and the uppercasing against the reference
-// model's split; the character-wise search and the four substring ranges
-// against the model's answers. Texts are copied into blocks of exactly their
-// length, so a read one byte past the end is caught.
-//
-// Input: a header of six bytes (flags, find length, and four selectors for
-// the start character, the walk count, the walk target and the range
-// offset), then the find bytes, then the text; missing bytes read as 0.
+/*
+** The plug-ins' cores alone, without a host: every faster path against the
+** plain one. The skip-table builders and searches (exact and folded) against
+** the table's definition and a byte-by-byte search; the byte classes, the
+** split into characters, the character walks and the uppercasing against the reference
+** model's split; the character-wise search and the four substring ranges
+** against the model's answers. Texts are copied into blocks of exactly their
+** length, so a read one byte past the end is caught.
+**
+** Input: a header of six bytes (flags, find length, and four selectors for
+** the start character, the walk count, the walk target and the range
+** offset), then the find bytes, then the text; missing bytes read as 0.
+*/
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -23,29 +25,16 @@
 #include "search/skip_search.h"
 #include "substring/substring_methods.h"
 #include "tests/support/reference_model.h"
-
-static std::string HexBytes(const uint8_t *bytes, size_t length) {
-  std::string out = "[";
-  char cell[4];
-  for (size_t index = 0; index < length; ++index) {
-    snprintf(cell, sizeof cell, index > 0 ? " %02x" : "%02x", bytes[index]);
-    out += cell;
-  }
-  return out + "]";
-}
-
-static std::string HexText(const std::string &text) {
-  return HexBytes(reinterpret_cast<const uint8_t *>(text.data()), text.size());
-}
+#include "tests/support/test_bytes.h"
 
 [[noreturn]] static void Disagree(const std::string &what, const std::string &text, const std::string &find) {
-  fprintf(stderr, "\nkel_fuzz_engine: %s\n  text %s\n  find %s\n\n", what.c_str(), HexText(text).c_str(),
-          HexText(find).c_str());
+  fprintf(stderr, "\nkel_fuzz_engine: %s\n  text %s\n  find %s\n\n", what.c_str(), Hex(text).c_str(),
+          Hex(find).c_str());
   fflush(stderr);
   abort();
 }
 
-// The bytes of text in a block of their own, exactly as long.
+/* The bytes of text in a block of their own, exactly as long. */
 static std::unique_ptr<uint8_t[]> ExactCopy(const std::string &text) {
   std::unique_ptr<uint8_t[]> copy(new uint8_t[text.size()]);
   if (!text.empty()) memcpy(copy.get(), text.data(), text.size());
@@ -54,7 +43,7 @@ static std::unique_ptr<uint8_t[]> ExactCopy(const std::string &text) {
 
 static uint8_t PlainUpper(uint8_t byte) { return byte >= 'a' && byte <= 'z' ? static_cast<uint8_t>(byte - 32) : byte; }
 
-// ---- The byte classes, once ---------------------------------------------------------
+/* ---- The byte classes, once --------------------------------------------------------- */
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   for (int value = 0; value < 256; ++value) {
@@ -69,11 +58,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   return 0;
 }
 
-// ---- Skip-table search ---------------------------------------------------------------
+/* ---- Skip-table search --------------------------------------------------------------- */
 
-// What the table must hold: for each byte value, the distance from its last
-// occurrence in the find (folded: as either case) to the find's last byte,
-// or the find's length where it does not occur.
+/* What the table must hold: for each byte value, the distance from its last
+** occurrence in the find (folded: as either case) to the find's last byte,
+** or the find's length where it does not occur. */
 static void CheckTable(const std::string &find, bool folded, const std::string &text) {
   for (int value = 0; value < 256; ++value) {
     int32_t wanted = static_cast<int32_t>(find.size());
@@ -89,8 +78,8 @@ static void CheckTable(const std::string &find, bool folded, const std::string &
   }
 }
 
-// The leftmost offset in text[from, from + length) where find begins, or
-// length when there is none.
+/* The leftmost offset in text[from, from + length) where find begins, or
+** length when there is none. */
 static size_t PlainSearch(const std::string &text, size_t from, size_t length, const std::string &find, bool folded) {
   for (size_t at = 0; at + find.size() <= length; ++at) {
     bool equal = true;
@@ -111,7 +100,7 @@ static void CheckSkipSearch(const std::string &text, const std::string &find, si
   if (folded) BuildFoldedSkipTableFrom(findCopy.get(), findLength);
   else BuildSkipTableFrom(findCopy.get(), findLength);
   CheckTable(find, folded, text);
-  // The whole text, then the rest from an offset: two searches on one build.
+  /* The whole text, then the rest from an offset: two searches on one build. */
   const size_t starts[] = {0, from};
   for (size_t start : starts) {
     const uint32_t length = static_cast<uint32_t>(text.size() - start);
@@ -127,9 +116,9 @@ static void CheckSkipSearch(const std::string &text, const std::string &find, si
   CheckTable(find, folded, text);
 }
 
-// ---- Characters ------------------------------------------------------------------------
+/* ---- Characters ------------------------------------------------------------------------ */
 
-// Where a plain walk over the model's characters stops.
+/* Where a plain walk over the model's characters stops. */
 static SjisWalk PlainWalk(const std::vector<ModelChar> &chars, size_t length, uint32_t start, uint64_t count,
                           uint64_t target) {
   SjisWalk walk = {start, 0};
@@ -160,7 +149,7 @@ static void CheckCharacters(const std::string &text, uint8_t startSelector, uint
     if (SjisCharSize(copy.get(), length, static_cast<uint32_t>(character.start)) != character.size)
       Disagree("SjisCharSize at " + std::to_string(character.start) + " is wrong", text, std::string());
 
-  // A walk begins at a character start, or at the end.
+  /* A walk begins at a character start, or at the end. */
   const uint32_t start = startSelector % (chars.size() + 1) < chars.size()
                              ? static_cast<uint32_t>(chars[startSelector % (chars.size() + 1)].start)
                              : length;
@@ -186,10 +175,11 @@ static void CheckCharacters(const std::string &text, uint8_t startSelector, uint
       upper[character.start] = static_cast<char>(PlainUpper(static_cast<uint8_t>(upper[character.start])));
   UpperAsciiSjis(copy.get(), length);
   if (text.size() > 0 && memcmp(copy.get(), upper.data(), length) != 0)
-    Disagree("UpperAsciiSjis gives " + HexBytes(copy.get(), length), text, std::string());
+    Disagree("UpperAsciiSjis gives " + Hex(std::string(reinterpret_cast<const char *>(copy.get()), length)), text,
+             std::string());
 }
 
-// ---- Character-wise search and substring ranges against the model ----------------------
+/* ---- Character-wise search and substring ranges against the model ---------------------- */
 
 static void CheckCharSearch(const std::string &text, const std::string &find, int32_t start) {
   if (text.empty() || find.empty() || start < 1) return;
@@ -198,7 +188,7 @@ static void CheckCharSearch(const std::string &text, const std::string &find, in
   for (int16_t checkType : {0, 1, 2, -1}) {
     ModelSearchState state = {checkType};
     const int32_t wanted = ModelStartInStr(&state, start, &text, &find);
-    const int32_t got = FindCharPosition(textCopy.get(), static_cast<uint32_t>(text.size()), start, findCopy.get(),
+    const int32_t got = FindCharPosition(textCopy.get(), static_cast<uint32_t>(text.size()), start - 1, findCopy.get(),
                                          static_cast<uint32_t>(find.size()), checkType);
     if (got != wanted)
       Disagree("FindCharPosition from " + std::to_string(start) + " with check type " + std::to_string(checkType) +
@@ -211,29 +201,31 @@ static void CheckRanges(const std::string &text, int32_t start, int32_t count) {
   if (text.empty() || start < 1) return;
   const std::unique_ptr<uint8_t[]> copy = ExactCopy(text);
   const uint32_t length = static_cast<uint32_t>(text.size());
+  const uint32_t first = static_cast<uint32_t>(start) - 1;
+  const uint32_t wanted = count > 0 ? static_cast<uint32_t>(count) : 0;
   struct Cut {
     const char *name;
     SubstringRange range;
     std::string wanted;
   };
   const Cut cuts[] = {
-      {"MidChars", MidChars(copy.get(), length, start, count), ModelMid(&text, start)},
-      {"LenMidChars", LenMidChars(copy.get(), length, start, count), ModelLenMid(&text, start, count)},
-      {"MidBytes", MidBytes(copy.get(), length, start, count), ModelMidB(&text, start)},
-      {"LenMidBytes", LenMidBytes(copy.get(), length, start, count), ModelLenMidB(&text, start, count)},
+      {"CharRange to the end", CharRange(copy.get(), length, first, kToTheEnd), ModelMid(&text, start)},
+      {"CharRange", CharRange(copy.get(), length, first, wanted), ModelLenMid(&text, start, count)},
+      {"ByteRange to the end", ByteRange(copy.get(), length, first, kToTheEnd), ModelMidB(&text, start)},
+      {"ByteRange", ByteRange(copy.get(), length, first, wanted), ModelLenMidB(&text, start, count)},
   };
   for (const Cut &cut : cuts) {
-    const bool inside = cut.range.length == 0 || (cut.range.start >= copy.get() &&
-                                                  cut.range.start + cut.range.length <= copy.get() + length);
-    if (!inside || cut.range.length != cut.wanted.size() ||
-        (cut.range.length > 0 && memcmp(cut.range.start, cut.wanted.data(), cut.range.length) != 0))
+    const bool inside = cut.range.byteCount == 0 || (cut.range.bytes >= copy.get() &&
+                                                     cut.range.bytes + cut.range.byteCount <= copy.get() + length);
+    if (!inside || cut.range.byteCount != cut.wanted.size() ||
+        (cut.range.byteCount > 0 && memcmp(cut.range.bytes, cut.wanted.data(), cut.range.byteCount) != 0))
       Disagree(std::string(cut.name) + " from " + std::to_string(start) + " for " + std::to_string(count) +
-                   " cuts the wrong range; the model says " + HexText(cut.wanted),
+                   " cuts the wrong range; the model says " + Hex(cut.wanted),
                text, std::string());
   }
 }
 
-// Starts and counts near the text's character and byte counts, or anywhere.
+/* Starts and counts near the text's character and byte counts, or anywhere. */
 static int32_t Position(uint8_t selector, const std::string &text) {
   const int32_t chars = static_cast<int32_t>(ModelSplit(text).size());
   switch (selector % 8) {

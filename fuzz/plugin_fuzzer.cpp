@@ -1,32 +1,38 @@
-// The nine methods through the real plug-in boundary, against the reference
-// model. Each input is decoded into a run of calls; every call goes through
-// our stand-in host (texts end right before an inaccessible page) into each
-// loaded instance of the plug-ins, and its result, the host entries it
-// called and the check type it leaves behind (seen in the calls after it)
-// must be what the model says. On the first disagreement the calls of the
-// input are printed and the run aborts, so libFuzzer keeps the input.
-//
-// Two instances of each plug-in are loaded: the plug-in as built, and a
-// twin built from the same sources with the fuzzer's coverage tracing, which
-// is what lets libFuzzer see the paths an input takes inside a plug-in.
-//
-// Input format, read front to back (missing bytes read as 0):
-//   call     := method byte (mod 9: kel_InStrCheckType, kel_InStr,
-//               kel_StartInStr, kel_InStrB, kel_StartInStrB, kel_Mid,
-//               kel_LenMid, kel_MidB, kel_LenMidB), then the method's
-//               arguments in declaration order; at most 64 calls
-//   text     := kind byte (mod 8): 0 null handle; 1 empty text; 2 length
-//               (mod 16) and bytes; 3 length (0-255) and bytes; 4 a copy of
-//               an earlier text (index byte); 5 a slice of one (index,
-//               offset, length); 6 the same with the case of ASCII letters
-//               flipped where a mask byte's bits say; 7 a unit (length mod
-//               8, plus 1, and bytes) repeated (count mod 64, plus 1) times
-//   position := selector byte (mod 16) naming a value that matters for the
-//               text before it (0, 1, -1, its length, one past, its
-//               character count, the extremes, ...) or 4 raw bytes
-//   type     := selector byte (mod 12): 0, 1, 2, -1, 65536, ... or 4 raw bytes
-// fuzz/seeds.py writes the committed seeds in this format. With KEL_FUZZ_PRINT
-// set in the environment, the calls of every input run are printed.
+/*
+** The nine methods through the real plug-in boundary, against the reference
+** model. Each input is decoded into a run of calls; every call goes through
+** our stand-in host (texts end right before an inaccessible page) into each
+** loaded instance of the plug-ins, and its result, the host entries it
+** called and the check type it leaves behind (seen in the calls after it)
+** must be what the model says. On the first disagreement the calls of the
+** input are printed and the run aborts, so libFuzzer keeps the input.
+**
+** Two instances of each plug-in are loaded: the plug-in as built, and a
+** twin built from the same sources with the fuzzer's coverage tracing, which
+** is what lets libFuzzer see the paths an input takes inside a plug-in.
+**
+** Input format, read front to back (missing bytes read as 0):
+**   call     := method byte (mod 9, in the order the plug-ins register
+**               their methods: kel_InStrCheckType, kel_InStr,
+**               kel_StartInStr, kel_InStrB, kel_StartInStrB, kel_Mid,
+**               kel_MidB, kel_LenMid, kel_LenMidB), then the method's
+**               texts (Source, find) and then its numbers (Type, or Start
+**               and Length), so that a position can be chosen for the text
+**               it applies to; at most 64 calls
+**   text     := kind byte (mod 8): 0 null handle; 1 empty text; 2 length
+**               (mod 16) and bytes; 3 length (0-255) and bytes; 4 a copy of
+**               an earlier text (index byte); 5 a slice of one (index,
+**               offset, length); 6 the same with the case of ASCII letters
+**               flipped where a mask byte's bits say; 7 a unit (length mod
+**               8, plus 1, and bytes) repeated (count mod 64, plus 1) times.
+**               Kinds 4-7 read as 2 until the input has given a text.
+**   position := selector byte (mod 16) naming a value that matters for the
+**               text before it (0, 1, -1, its length, one past, its
+**               character count, the extremes, ...) or 4 raw bytes
+**   type     := selector byte (mod 12): 0, 1, 2, -1, 65536, ... or 4 raw bytes
+** fuzz/seeds.py writes the committed seeds in this format. With KEL_FUZZ_PRINT
+** set in the environment, the calls of every input run are printed.
+*/
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -35,102 +41,57 @@
 #include <vector>
 
 #include "host/stand_in_host.h"
-#include "tests/support/method_types.h"
+#include "tests/support/plugin_calls.h"
 #include "tests/support/reference_model.h"
+#include "tests/support/test_bytes.h"
 
-
-struct SearchInstance {
-  std::string label;
-  CheckTypeMethod checkType;
-  SearchMethod inStr;
-  StartSearchMethod startInStr;
-  SearchMethod inStrB;
-  StartSearchMethod startInStrB;
-};
-
-struct SubstringInstance {
-  std::string label;
-  MidMethod mid;
-  LenMidMethod lenMid;
-  MidMethod midB;
-  LenMidMethod lenMidB;
-};
-
-static std::vector<SearchInstance> gSearchInstances;
-static std::vector<SubstringInstance> gSubstringInstances;
-// With KEL_FUZZ_PRINT set, every input's calls are printed (for replaying one).
+static std::vector<SearchPluginMethods> gSearchInstances;
+static std::vector<SubstringPluginMethods> gSubstringInstances;
+/* With KEL_FUZZ_PRINT set, every input's calls are printed (for replaying one). */
 static bool gPrintCalls;
 
-enum Method { kCheckType, kInStr, kStartInStr, kInStrB, kStartInStrB, kMid, kLenMid, kMidB, kLenMidB, kMethodCount };
-
-static const char *const kMethodNames[kMethodCount] = {"kel_InStrCheckType", "kel_InStr",   "kel_StartInStr",
-                                                       "kel_InStrB",         "kel_StartInStrB", "kel_Mid",
-                                                       "kel_LenMid",         "kel_MidB",    "kel_LenMidB"};
-
-// One decoded call. A null text is a null handle.
+/* One decoded call. A null text is a null handle. */
 struct Call {
-  Method method;
-  int32_t number;  // Type, or Start
-  int32_t length;  // Length
+  PluginMethod method;
+  int32_t number;  /* Type, or Start */
+  int32_t length;  /* Length */
   bool sourceNull;
   std::string source;
   bool findNull;
   std::string find;
 };
 
-// ---- Loading ---------------------------------------------------------------------
+/* ---- Loading --------------------------------------------------------------------- */
 
-template <typename Function>
-static Function MethodOf(const char *name, int plugin) {
-  MethodFunction function = HostFindMethod(name, plugin);
-  if (function == nullptr) {
-    fprintf(stderr, "kel_fuzz_plugins: plug-in %d registered no %s\n", plugin, name);
-    abort();
+[[noreturn]] static void CannotRun(const std::string &problem) {
+  fprintf(stderr, "kel_fuzz_plugins: %s\n", problem.c_str());
+  abort();
+}
+
+/* Loads both plug-ins under each base name beside the fuzzer; a missing
+** twin is skipped, a missing plug-in or method ends the run. */
+static void LoadInstances(const char *searchName, const char *substringName, bool required) {
+  const SearchPluginMethods search = LoadSearchPlugin(searchName, false);
+  const SubstringPluginMethods substring = LoadSubstringPlugin(substringName, false);
+  if (search.plugin < 0 || substring.plugin < 0) {
+    if (required) CannotRun(search.plugin < 0 ? search.error : substring.error);
+    return;
   }
-  return reinterpret_cast<Function>(function);
-}
-
-// Loads baseName next to the fuzzer; a missing twin is skipped, a missing
-// plug-in ends the run.
-static int Load(const char *baseName, bool required) {
-  const std::string path = HostPluginPath(baseName);
-  std::string error;
-  const int plugin = HostLoadPlugin(path, false, &error);
-  if (plugin < 0 && required) {
-    fprintf(stderr, "kel_fuzz_plugins: %s\n", error.c_str());
-    abort();
-  }
-  return plugin;
-}
-
-static void LoadSearch(const char *baseName, bool required) {
-  const int plugin = Load(baseName, required);
-  if (plugin < 0) return;
-  gSearchInstances.push_back(SearchInstance{
-      baseName, MethodOf<CheckTypeMethod>("kel_InStrCheckType", plugin), MethodOf<SearchMethod>("kel_InStr", plugin),
-      MethodOf<StartSearchMethod>("kel_StartInStr", plugin), MethodOf<SearchMethod>("kel_InStrB", plugin),
-      MethodOf<StartSearchMethod>("kel_StartInStrB", plugin)});
-}
-
-static void LoadSubstring(const char *baseName, bool required) {
-  const int plugin = Load(baseName, required);
-  if (plugin < 0) return;
-  gSubstringInstances.push_back(SubstringInstance{baseName, MethodOf<MidMethod>("kel_Mid", plugin),
-                                                  MethodOf<LenMidMethod>("kel_LenMid", plugin),
-                                                  MethodOf<MidMethod>("kel_MidB", plugin),
-                                                  MethodOf<LenMidMethod>("kel_LenMidB", plugin)});
+  if (DeclarationsOf(search.plugin) != SearchDeclarations()) CannotRun(search.baseName + " registered other methods");
+  if (DeclarationsOf(substring.plugin) != SubstringDeclarations())
+    CannotRun(substring.baseName + " registered other methods");
+  gSearchInstances.push_back(search);
+  gSubstringInstances.push_back(substring);
 }
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   gPrintCalls = getenv("KEL_FUZZ_PRINT") != nullptr;
-  LoadSearch("KelInStr", true);
-  LoadSearch("KelInStrTraced", false);
-  LoadSubstring("KelMid", true);
-  LoadSubstring("KelMidTraced", false);
+  LoadInstances(kSearchPluginName, kSubstringPluginName, true);
+  LoadInstances("KelInStrTraced", "KelMidTraced", false);
   return 0;
 }
 
-// ---- Decoding --------------------------------------------------------------------
+/* ---- Decoding -------------------------------------------------------------------- */
 
 struct Reader {
   const uint8_t *data;
@@ -154,8 +115,8 @@ static std::string NextBytes(Reader *reader, size_t count) {
 
 static const size_t kPoolSize = 16;
 
-// A text argument; every non-null text joins the pool that later texts copy
-// and slice, which is how a find comes to lie inside a source.
+/* A text argument; every non-null text joins the pool that later texts copy
+** and slice, which is how a find comes to lie inside a source. */
 static bool NextText(Reader *reader, std::vector<std::string> *pool, std::string *text) {
   uint8_t kind = NextByte(reader) % 8;
   if (kind >= 4 && pool->empty()) kind = 2;
@@ -194,8 +155,8 @@ static bool NextText(Reader *reader, std::vector<std::string> *pool, std::string
   return true;
 }
 
-// A Start or Length: mostly the values at which the rules change, for the
-// text that the method is given.
+/* A Start or Length: mostly the values at which the answers change, for the
+** text that the method is given. */
 static int32_t NextPosition(Reader *reader, const std::string *text) {
   const int32_t bytes = text != nullptr ? static_cast<int32_t>(text->size()) : 0;
   const int32_t chars = text != nullptr ? static_cast<int32_t>(ModelSplit(*text).size()) : 0;
@@ -219,7 +180,7 @@ static int32_t NextPosition(Reader *reader, const std::string *text) {
   }
 }
 
-// Check types: the three meanings, the low 16 bits, and the sign of 16 bits.
+/* Check types: the three meanings, the low 16 bits, and the sign of 16 bits. */
 static int32_t NextType(Reader *reader) {
   static const int32_t kTypes[] = {0, 1, 2, -1, 65536, 65537, 65538, -65536, 32767, -32768, 0x18000};
   const uint8_t selector = NextByte(reader) % 12;
@@ -227,31 +188,21 @@ static int32_t NextType(Reader *reader) {
 }
 
 static Call NextCall(Reader *reader, std::vector<std::string> *pool) {
-  Call call = {static_cast<Method>(NextByte(reader) % kMethodCount), 0, 0, true, std::string(), true, std::string()};
+  Call call = {static_cast<PluginMethod>(NextByte(reader) % kPluginMethodCount), 0, 0, true, std::string(), true,
+               std::string()};
   if (call.method == kCheckType) {
     call.number = NextType(reader);
     return call;
   }
   call.sourceNull = !NextText(reader, pool, &call.source);
   const std::string *source = call.sourceNull ? nullptr : &call.source;
-  if (call.method <= kStartInStrB) call.findNull = !NextText(reader, pool, &call.find);
-  if (call.method == kStartInStr || call.method == kStartInStrB || call.method >= kMid)
-    call.number = NextPosition(reader, source);
-  if (call.method == kLenMid || call.method == kLenMidB) call.length = NextPosition(reader, source);
+  if (TakesFind(call.method)) call.findNull = !NextText(reader, pool, &call.find);
+  if (TakesStart(call.method)) call.number = NextPosition(reader, source);
+  if (TakesLength(call.method)) call.length = NextPosition(reader, source);
   return call;
 }
 
-// ---- Telling what happened ---------------------------------------------------------
-
-static std::string HexBytes(const std::string &bytes) {
-  std::string out = "[";
-  char cell[4];
-  for (unsigned char byte : bytes) {
-    snprintf(cell, sizeof cell, out.size() > 1 ? " %02x" : "%02x", byte);
-    out += cell;
-  }
-  return out + "]";
-}
+/* ---- Telling what happened --------------------------------------------------------- */
 
 static std::string Integer(int32_t value) {
   char text[40];
@@ -260,19 +211,18 @@ static std::string Integer(int32_t value) {
 }
 
 static std::string Describe(const Call &call) {
-  std::string text = std::string(kMethodNames[call.method]) + "(";
+  std::string text = std::string(MethodName(call.method)) + "(";
   if (call.method == kCheckType) return text + "Type " + Integer(call.number) + ")";
-  const bool hasStart = call.method == kStartInStr || call.method == kStartInStrB;
-  if (hasStart) text += "Start " + Integer(call.number) + ", ";
-  text += "Source " + (call.sourceNull ? std::string("null") : HexBytes(call.source));
-  if (call.method <= kStartInStrB) text += ", find " + (call.findNull ? std::string("null") : HexBytes(call.find));
-  if (call.method >= kMid) text += ", Start " + Integer(call.number);
-  if (call.method == kLenMid || call.method == kLenMidB) text += ", Length " + Integer(call.length);
+  if (TakesStart(call.method) && !IsSubstringMethod(call.method)) text += "Start " + Integer(call.number) + ", ";
+  text += "Source " + (call.sourceNull ? std::string("null") : Hex(call.source));
+  if (TakesFind(call.method)) text += ", find " + (call.findNull ? std::string("null") : Hex(call.find));
+  if (IsSubstringMethod(call.method)) text += ", Start " + Integer(call.number);
+  if (TakesLength(call.method)) text += ", Length " + Integer(call.length);
   return text + ")";
 }
 
-// What the model answers to one call, as a number or a text; the call moves
-// the model's check type on.
+/* What the model answers to one call, as a number or a text; the call moves
+** the model's check type on. */
 struct Answer {
   int32_t number;
   std::string text;
@@ -296,16 +246,16 @@ static Answer ModelAnswer(const Call &call, ModelSearchState *model) {
     case kInStrB: answer.number = ModelInStrB(source, find); break;
     case kStartInStrB: answer.number = ModelStartInStrB(call.number, source, find); break;
     case kMid: answer.text = ModelMid(source, call.number); break;
-    case kLenMid: answer.text = ModelLenMid(source, call.number, call.length); break;
     case kMidB: answer.text = ModelMidB(source, call.number); break;
+    case kLenMid: answer.text = ModelLenMid(source, call.number, call.length); break;
     default: answer.text = ModelLenMidB(source, call.number, call.length); break;
   }
   return answer;
 }
 
-// The calls so far, each with the model's answer and, for the character-wise
-// search, the check type before and after; replayed on the model, which is
-// cheaper than keeping the text of every call that goes well.
+/* The calls so far, each with the model's answer and, for the character-wise
+** search, the check type before and after; replayed on the model, which is
+** cheaper than keeping the text of every call that goes well. */
 static void PrintCalls(const std::vector<Call> &calls) {
   ModelSearchState model = ModelSearchStateAtLoad();
   for (size_t index = 0; index < calls.size(); ++index) {
@@ -314,9 +264,9 @@ static void PrintCalls(const std::vector<Call> &calls) {
     const Answer answer = ModelAnswer(call, &model);
     std::string line = Describe(call);
     if (call.method == kCheckType) line += ", check type " + std::to_string(model.checkType);
-    else if (call.method >= kMid) line += " -> " + HexBytes(answer.text);
+    else if (IsSubstringMethod(call.method)) line += " -> " + Hex(answer.text);
     else line += " -> " + std::to_string(answer.number);
-    if (call.method == kInStr || call.method == kStartInStr)
+    if (IsCharacterWiseSearch(call.method))
       line += ", check type " + std::to_string(before) + " -> " + std::to_string(model.checkType);
     fprintf(stderr, "  %3zu. %s\n", index + 1, line.c_str());
   }
@@ -332,100 +282,50 @@ static void PrintCalls(const std::vector<Call> &calls) {
   abort();
 }
 
-// The entry calls a plug-in made, resolver questions left out.
-static std::vector<HostEvent> EntryCalls() {
-  std::vector<HostEvent> calls;
-  for (const HostEvent &event : HostEvents())
-    if (event.kind != kHostEventResolve) calls.push_back(event);
-  return calls;
-}
+/* ---- Running ------------------------------------------------------------------------ */
 
-// A character-wise search that locks takes Source, then find, and lets go of
-// them in the same order; nothing else calls the host.
-static std::string SearchFrameProblem(bool locks, HostString source, HostString find) {
-  const std::vector<HostEvent> calls = EntryCalls();
-  if (!locks) return calls.empty() ? std::string() : "called the host without locking anything";
-  const HostEventKind kinds[] = {kHostEventLock, kHostEventLock, kHostEventUnlock, kHostEventUnlock};
-  const HostString handles[] = {source, find, source, find};
-  if (calls.size() != 4)
-    return "made " + std::to_string(calls.size()) + " entry calls instead of lock, lock, unlock, unlock";
-  for (int index = 0; index < 4; ++index)
-    if (calls[index].kind != kinds[index] || calls[index].handle != handles[index])
-      return "did not lock Source, then find, and unlock them in the same order";
-  return std::string();
-}
-
-// Lock and unlock the very handle given, then one build: from a null
-// address and 0 for the empty string, else from bytes inside the source.
-static std::string SubstringFrameProblem(HostString source, HostString result, const std::string &expected) {
-  const std::vector<HostEvent> calls = EntryCalls();
-  if (calls.size() != 3 || calls[0].kind != kHostEventLock || calls[0].handle != source ||
-      calls[1].kind != kHostEventUnlock || calls[1].handle != source || calls[2].kind != kHostEventBuild)
-    return "did not lock and unlock the source once each and then build the result";
-  if (result == nullptr || result != calls[2].handle || result == source)
-    return "did not return the string that the host built";
-  const HostEvent &build = calls[2];
-  if (expected.empty()) {
-    if (build.address != nullptr || build.count != 0) return "built the empty string from other than (null, 0)";
-    return std::string();
-  }
-  const uint8_t *text = source->storage + 1;
-  const uint8_t *address = static_cast<const uint8_t *>(build.address);
-  if (address < text || address + build.count > text + source->length)
-    return "built the result from bytes outside the source";
-  return std::string();
-}
-
-// ---- Running ------------------------------------------------------------------------
-
-// calls holds this input's calls up to and including this one.
+/* calls holds this input's calls up to and including this one. */
 static void RunCall(const std::vector<Call> &calls, ModelSearchState *model) {
   const Call &call = calls.back();
   const Answer expected = ModelAnswer(call, model);
   if (call.method == kCheckType) {
-    for (const SearchInstance &instance : gSearchInstances) instance.checkType(call.number);
+    for (const SearchPluginMethods &instance : gSearchInstances) instance.checkType(call.number);
     return;
   }
   HostString sourceHandle = call.sourceNull ? nullptr : HostNewString(call.source);
   HostString findHandle = call.findNull ? nullptr : HostNewString(call.find);
 
-  if (call.method <= kStartInStrB) {
-    for (const SearchInstance &instance : gSearchInstances) {
+  if (!IsSubstringMethod(call.method)) {
+    for (const SearchPluginMethods &instance : gSearchInstances) {
       HostClearEvents();
-      const int32_t got = call.method == kInStr        ? instance.inStr(sourceHandle, findHandle)
-                          : call.method == kStartInStr ? instance.startInStr(call.number, sourceHandle, findHandle)
-                          : call.method == kInStrB     ? instance.inStrB(sourceHandle, findHandle)
-                                                       : instance.startInStrB(call.number, sourceHandle, findHandle);
+      const int32_t got = CallSearch(instance, call.method, call.number, sourceHandle, findHandle);
       if (got != expected.number)
-        Disagree(calls, instance.label,
+        Disagree(calls, instance.baseName,
                  "the model says " + std::to_string(expected.number) + ", the plug-in gave " + std::to_string(got));
       const std::string problem = SearchFrameProblem(expected.locks, sourceHandle, findHandle);
-      if (!problem.empty()) Disagree(calls, instance.label, "the plug-in " + problem);
+      if (!problem.empty()) Disagree(calls, instance.baseName, "the plug-in " + problem);
     }
     return;
   }
 
-  for (const SubstringInstance &instance : gSubstringInstances) {
+  for (const SubstringPluginMethods &instance : gSubstringInstances) {
     HostClearEvents();
-    HostString result = call.method == kMid      ? instance.mid(sourceHandle, call.number)
-                        : call.method == kLenMid ? instance.lenMid(sourceHandle, call.number, call.length)
-                        : call.method == kMidB   ? instance.midB(sourceHandle, call.number)
-                                                 : instance.lenMidB(sourceHandle, call.number, call.length);
+    HostString result = CallSubstring(instance, call.method, sourceHandle, call.number, call.length);
     const std::string got = HostStringBytes(result);
     if (got != expected.text)
-      Disagree(calls, instance.label,
-               "the model says " + HexBytes(expected.text) + ", the plug-in gave " + HexBytes(got));
-    const std::string problem = SubstringFrameProblem(sourceHandle, result, expected.text);
-    if (!problem.empty()) Disagree(calls, instance.label, "the plug-in " + problem);
+      Disagree(calls, instance.baseName,
+               "the model says " + Hex(expected.text) + ", the plug-in gave " + Hex(got));
+    const std::string problem = SubstringFrameProblem(sourceHandle, result);
+    if (!problem.empty()) Disagree(calls, instance.baseName, "the plug-in " + problem);
   }
 }
 
 static const size_t kMostCalls = 64;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  // Every input starts from check type 0, so that it replays on its own.
+  /* Every input starts from check type 0, so that it replays on its own. */
   ModelSearchState model = ModelSearchStateAtLoad();
-  for (const SearchInstance &instance : gSearchInstances) instance.checkType(0);
+  for (const SearchPluginMethods &instance : gSearchInstances) instance.checkType(0);
   Reader reader = {data, size, 0};
   std::vector<std::string> pool;
   std::vector<Call> calls;

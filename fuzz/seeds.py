@@ -32,7 +32,8 @@ HIGH_NON_LEAD = b"\x80\xa0\xfd\xfe\xff"
 
 # ---- kel_fuzz_plugins: call sequences ------------------------------------------
 
-CHECK_TYPE, IN_STR, START_IN_STR, IN_STR_B, START_IN_STR_B, MID, LEN_MID, MID_B, LEN_MID_B = range(9)
+# Method bytes, in the order the plug-ins register their methods.
+CHECK_TYPE, IN_STR, START_IN_STR, IN_STR_B, START_IN_STR_B, MID, MID_B, LEN_MID, LEN_MID_B = range(9)
 TYPES = [0, 1, 2, -1, 65536, 65537, 65538, -65536, 32767, -32768, 0x18000]
 
 
@@ -61,6 +62,8 @@ def flipped(index, offset, length, mask):
 
 
 def repeated(unit, count):
+    # The fuzzer reads a unit of 1-8 bytes repeated 1-64 times.
+    assert 1 <= len(unit) <= 8 and 1 <= count <= 64
     return bytes([7, len(unit) - 1]) + unit + bytes([count - 1])
 
 
@@ -84,36 +87,10 @@ def check_type(value):
     return bytes([CHECK_TYPE, 11]) + struct.pack("<i", value)
 
 
-def in_str(source, find):
-    return bytes([IN_STR]) + source + find
-
-
-def start_in_str(source, find, start):
-    return bytes([START_IN_STR]) + source + find + start
-
-
-def in_str_b(source, find):
-    return bytes([IN_STR_B]) + source + find
-
-
-def start_in_str_b(source, find, start):
-    return bytes([START_IN_STR_B]) + source + find + start
-
-
-def mid(source, start):
-    return bytes([MID]) + source + start
-
-
-def len_mid(source, start, length):
-    return bytes([LEN_MID]) + source + start + length
-
-
-def mid_b(source, start):
-    return bytes([MID_B]) + source + start
-
-
-def len_mid_b(source, start, length):
-    return bytes([LEN_MID_B]) + source + start + length
+def call(method, *arguments):
+    """One call: the method byte, then its texts and positions in the order the fuzzer reads them
+    (Source, find, Start, Length)."""
+    return bytes([method]) + b"".join(arguments)
 
 
 def every_check_type(calls):
@@ -130,76 +107,79 @@ POSITIONS = (ZERO, ONE, MINUS_ONE, BYTES, BYTES_PLUS_ONE, CHARS, CHARS_PLUS_ONE,
 PLUGIN_SEEDS = {
     # "@@" and friends behind a double-byte character whose second byte they repeat.
     "second-byte-finds": every_check_type(
-        in_str(text(IDEOGRAPHIC_SPACE + b"@"), text(b"@@"))
-        + in_str(text(IDEOGRAPHIC_SPACE + b"@"), text(b"@"))
-        + in_str(text(HYOU + b"\\"), text(b"\\\\"))
-        + in_str(text(SO + b"\\x"), text(b"\\x"))
-        + in_str(text(b"\x82\xb1\xb1"), text(b"\xb1\xb1"))
-        + in_str(text(b"\x82\x82\xa0"), text(b"\x82\xa0"))
-        + start_in_str(text(b"\x81\x40\x40\x40"), text(b"\x40"), TWO)),
+        call(IN_STR, text(IDEOGRAPHIC_SPACE + b"@"), text(b"@@"))
+        + call(IN_STR, text(IDEOGRAPHIC_SPACE + b"@"), text(b"@"))
+        + call(IN_STR, text(HYOU + b"\\"), text(b"\\\\"))
+        + call(IN_STR, text(SO + b"\\x"), text(b"\\x"))
+        + call(IN_STR, text(b"\x82\xb1\xb1"), text(b"\xb1\xb1"))
+        + call(IN_STR, text(b"\x82\x82\xa0"), text(b"\x82\xa0"))
+        + call(START_IN_STR, text(b"\x81\x40\x40\x40"), text(b"\x40"), TWO)),
     # Case folding that must not join two different double-byte characters.
     "letter-second-bytes": every_check_type(
-        in_str(text(SMALL_I + b"B"), text(SMALL_TSU + b"b"))
-        + in_str(text(b"a" + DI_KATA), text(b"A" + A_KATA))
-        + in_str(text(b"A\x82\x41"), text(b"a\x82\x61"))
-        + in_str(text(b"A\x82\x61"), text(b"a\x82\x61"))
-        + in_str(text(b"xA\x82\x41A\x82\x61"), text(b"a\x82\x61"))
-        + in_str(text(b"\x82\x41B"), text(b"\x82\x61b"))
-        + in_str(text(b"a" + A_KATA), text(b"A" + A_KATA))
-        + in_str(text(DI_KATA + b"A"), text(b"a"))),
+        call(IN_STR, text(SMALL_I + b"B"), text(SMALL_TSU + b"b"))
+        + call(IN_STR, text(b"a" + DI_KATA), text(b"A" + A_KATA))
+        + call(IN_STR, text(b"A\x82\x41"), text(b"a\x82\x61"))
+        + call(IN_STR, text(b"A\x82\x61"), text(b"a\x82\x61"))
+        + call(IN_STR, text(b"xA\x82\x41A\x82\x61"), text(b"a\x82\x61"))
+        + call(IN_STR, text(b"\x82\x41B"), text(b"\x82\x61b"))
+        + call(IN_STR, text(b"a" + A_KATA), text(b"A" + A_KATA))
+        + call(IN_STR, text(DI_KATA + b"A"), text(b"a"))),
     # Lead bytes standing alone: before a byte that is no trail byte, and last.
     "lone-lead-bytes": every_check_type(
-        in_str(text(b"abc\x82"), text(b"\x82"))
-        + in_str(text(b"A\x82\xa0"), text(b"a\x82"))
-        + in_str(text(b"x\x82\xa0a\x82"), text(b"a\x82"))
-        + in_str(text(b"\x82\x20\x40"), text(b" @"))
-        + start_in_str(text(b"\x82\x7f\x82\x3f\x82\xfd\x82"), text(b"\x82"), CHARS)
-        + mid(text(b"\x82"), ONE) + mid(text(b"\x82"), TWO) + len_mid(text(b"\x82\x20x"), TWO, ONE)
-        + len_mid(text(b"ab\x82"), CHARS, MAX)),
+        call(IN_STR, text(b"abc\x82"), text(b"\x82"))
+        + call(IN_STR, text(b"A\x82\xa0"), text(b"a\x82"))
+        + call(IN_STR, text(b"x\x82\xa0a\x82"), text(b"a\x82"))
+        + call(IN_STR, text(b"\x82\x20\x40"), text(b" @"))
+        + call(START_IN_STR, text(b"\x82\x7f\x82\x3f\x82\xfd\x82"), text(b"\x82"), CHARS)
+        + call(MID, text(b"\x82"), ONE) + call(MID, text(b"\x82"), TWO) + call(LEN_MID, text(b"\x82\x20x"), TWO, ONE)
+        + call(LEN_MID, text(b"ab\x82"), CHARS, MAX)),
     # Bytes that are never lead bytes, half-width katakana, full-width letters.
     "high-bytes": every_check_type(
-        in_str(text(HIGH_NON_LEAD + b"aA" + HALF_KATA), text(b"\xa0"))
-        + in_str(text(HIGH_NON_LEAD + HALF_KATA), text(b"\xfd\xfe"))
-        + start_in_str(text(HALF_KATA + FULL_A + FULL_SMALL_A + b"a"), text(b"A"), CHARS)
-        + in_str(text(FULL_A + FULL_SMALL_A), text(b"\x60"))
-        + in_str_b(pooled(0), sliced(0, 1, 2))
-        + mid(pooled(1), CHARS) + mid_b(pooled(2), BYTES) + len_mid_b(pooled(3), BYTES, MAX)),
+        call(IN_STR, text(HIGH_NON_LEAD + b"aA" + HALF_KATA), text(b"\xa0"))
+        + call(IN_STR, text(HIGH_NON_LEAD + HALF_KATA), text(b"\xfd\xfe"))
+        + call(START_IN_STR, text(HALF_KATA + FULL_A + FULL_SMALL_A + b"a"), text(b"A"), CHARS)
+        + call(IN_STR, text(FULL_A + FULL_SMALL_A), text(b"\x60"))
+        + call(IN_STR_B, pooled(0), sliced(0, 1, 2))
+        + call(MID, pooled(1), CHARS) + call(MID_B, pooled(2), BYTES) + call(LEN_MID_B, pooled(3), BYTES, MAX)),
     # Finds cut out of the source they are looked for in, some with their case flipped.
     "slices": every_check_type(
-        start_in_str(text(b"Hello " + NIHONGO_TEXT + b" World"), sliced(0, 6, 4), ONE)
-        + start_in_str(pooled(0), sliced(0, 7, 2), ONE)
-        + start_in_str(pooled(0), flipped(0, 0, 5, 0x15), TWO)
-        + start_in_str(pooled(0), flipped(0, 20, 5, 0xFF), CHARS_MINUS_ONE)
-        + start_in_str_b(pooled(0), sliced(0, 7, 2), BYTES)
-        + in_str(pooled(0), pooled(0))),
-    # Long texts: runs of ASCII that the walks pass eight bytes at a time, and long skips.
+        call(START_IN_STR, text(b"Hello " + NIHONGO_TEXT + b" World"), sliced(0, 6, 4), ONE)
+        + call(START_IN_STR, pooled(0), sliced(0, 7, 2), ONE)
+        + call(START_IN_STR, pooled(0), flipped(0, 0, 5, 0x15), TWO)
+        + call(START_IN_STR, pooled(0), flipped(0, 20, 5, 0xFF), CHARS_MINUS_ONE)
+        + call(START_IN_STR_B, pooled(0), sliced(0, 7, 2), BYTES)
+        + call(IN_STR, pooled(0), pooled(0))),
+    # Long texts: runs of ASCII that the walks pass eight bytes at a time, and long skips. A
+    # repeated text is read as a plain one while no text has been read, so one comes first.
     "long-texts": every_check_type(
-        in_str(repeated(b"abcdefgh", 40), text(b"HA"))
-        + start_in_str(repeated(b"abc" + IDEOGRAPHIC_SPACE + b"@", 50), text(b"@a"), small(20))
-        + mid(repeated(b"x" + NIHONGO_TEXT, 20), small(77))
-        + len_mid(repeated(b"0123456" + A_KATA, 30), raw(100), raw(50))
-        + in_str_b(repeated(b"\xff\xfe\xfd\x80", 64), text(b"\x80\xff"))),
-    # Starts and lengths at every value where the rules change, and the extremes.
+        call(IN_STR_B, text(b"abc"), text(b"b"))
+        + call(IN_STR, repeated(b"abcdefgh", 40), text(b"HA"))
+        + call(START_IN_STR, repeated(b"abc" + IDEOGRAPHIC_SPACE + b"@", 50), text(b"@a"), small(20))
+        + call(MID, repeated(b"x" + NIHONGO_TEXT[:6], 40), small(77))
+        + call(LEN_MID, repeated(b"012345" + A_KATA, 30), raw(100), raw(50))
+        + call(IN_STR_B, repeated(b"\xff\xfe\xfd\x80", 64), text(b"\x80\xff"))),
+    # Starts and lengths at every value where the answers change, and the extremes.
     "positions-search": b"".join(
-        start_in_str(text(SIX), text(b"c"), selector)
-        + start_in_str(text(SIX), text(b"\x82\xa0"), selector)
-        + start_in_str_b(text(SIX), text(b"\xa0c"), selector)
+        call(START_IN_STR, text(SIX), text(b"c"), selector)
+        + call(START_IN_STR, text(SIX), text(b"\x82\xa0"), selector)
+        + call(START_IN_STR_B, text(SIX), text(b"\xa0c"), selector)
         for selector in POSITIONS),
     "positions-substring": b"".join(
-        mid(text(SIX), selector) + mid_b(text(SIX), selector)
-        + len_mid(text(SIX), selector, MAX) + len_mid_b(text(SIX), TWO, selector)
+        call(MID, text(SIX), selector) + call(MID_B, text(SIX), selector)
+        + call(LEN_MID, text(SIX), selector, MAX) + call(LEN_MID_B, text(SIX), TWO, selector)
         for selector in POSITIONS),
     # Null and empty handles in every place, around a one-call check type.
     "null-and-empty": b"".join(
-        check_type(1) + call + in_str(text(b"ABC"), text(b"b"))
-        for call in (in_str(null(), text(b"a")), in_str(text(b"a"), null()), in_str(empty(), text(b"a")),
-                     in_str(text(b"a"), empty()), start_in_str(text(b"abc"), text(b"a"), ZERO),
-                     start_in_str(text(b"abc"), text(b"a"), MAX), in_str_b(null(), null()),
-                     start_in_str_b(empty(), empty(), ONE), mid(null(), ONE), len_mid(empty(), ONE, ONE),
-                     mid_b(null(), ZERO), len_mid_b(null(), ONE, MAX))),
+        check_type(1) + first + call(IN_STR, text(b"ABC"), text(b"b"))
+        for first in (call(IN_STR, null(), text(b"a")), call(IN_STR, text(b"a"), null()),
+                      call(IN_STR, empty(), text(b"a")), call(IN_STR, text(b"a"), empty()),
+                      call(START_IN_STR, text(b"abc"), text(b"a"), ZERO),
+                      call(START_IN_STR, text(b"abc"), text(b"a"), MAX), call(IN_STR_B, null(), null()),
+                      call(START_IN_STR_B, empty(), empty(), ONE), call(MID, null(), ONE),
+                      call(LEN_MID, empty(), ONE, ONE), call(MID_B, null(), ZERO), call(LEN_MID_B, null(), ONE, MAX))),
     # The check type's low 16 bits and sign.
     "check-types": b"".join(
-        check_type(value) + in_str(text(b"ABC"), text(b"b")) + in_str(text(b"ABC"), text(b"b"))
+        check_type(value) + call(IN_STR, text(b"ABC"), text(b"b")) + call(IN_STR, text(b"ABC"), text(b"b"))
         for value in (0, 1, 2, -1, 65536, 65537, 65538, -65536, 32767, -32768, 0x18000, 0x7FFF0001, -0x7FFFFFFF)),
 }
 

@@ -13,25 +13,18 @@
 ** no host entry is called between reading and answering.
 */
 #include "common/host_boundary.h"
+#include "search/search_arguments.h"
+#include "search/find_bytes.h"
 #include "search/search_methods.h"
-#include "search/skip_search.h"
 
 int32_t KEL_CDECL kel_StartInStrB(int32_t start, HostString source, HostString find) {
-  if (source == nullptr || find == nullptr) return 0;
-  const uint8_t *sourceText = HostStringData(source);
-  const uint32_t sourceLength = HostStringLength(source);
-  const uint8_t *findText = HostStringData(find);
-  const uint32_t findLength = HostStringLength(find);
-  if (findLength == 0 || start < 1) return 0;
-
-  const uint32_t from = static_cast<uint32_t>(start) - 1;
-  if (from >= sourceLength || sourceLength - from < findLength) return 0;
-  /* One byte needs no table: its search is a forward scan that reads each
-  ** byte once. */
-  if (findLength > 1) BuildSkipTable(find);
-  const uint8_t *hit = SkipSearch(sourceText + from, findText, sourceLength - from, findLength);
-  if (hit == sourceText + sourceLength) return 0;
-  return static_cast<int32_t>(hit - sourceText) + 1;
+  SearchTexts texts;
+  uint32_t from;
+  if (!ReadSearchTexts(source, find, &texts) || texts.findLength == 0 || !OffsetOfStart(start, &from)) return 0;
+  if (from >= texts.sourceLength || texts.sourceLength - from < texts.findLength) return 0;
+  const uint32_t match = FindBytes(texts.source, texts.sourceLength, from, texts.find, texts.findLength);
+  if (match == texts.sourceLength) return 0;
+  return static_cast<int32_t>(match) + 1;
 }
 
 int32_t KEL_CDECL kel_InStrB(HostString source, HostString find) { return kel_StartInStrB(1, source, find); }

@@ -42,23 +42,26 @@
 **
 ** Answers 0 with nothing locked and CheckType untouched for a null handle;
 ** 0 with nothing locked for a Start below 1 or an empty string; 0 after
-** locking for a Start beyond the last character, a find longer than the
-** rest, or scratch copies that cannot be had. Source and find are locked in
-** that order and unlocked in the same order.
+** locking for a Start beyond the last character or a find longer than the
+** rest. Source and find are locked in that order and unlocked in the same
+** order. Nothing is allocated: a confirmed candidate is compared in place.
 */
 #include "search/char_search.h"
 
-#include <stdlib.h>
-#include <string.h>
-
 #include "common/host_boundary.h"
 #include "common/sjis.h"
+#include "search/find_bytes.h"
+#include "search/find_paths.h"
+#include "search/matching.h"
+#include "search/search_arguments.h"
 #include "search/search_methods.h"
 #include "search/skip_search.h"
+#include "search/two_way.h"
 
-int16_t CheckType;
-
-static inline bool IsAsciiLetter(uint8_t byte) { return static_cast<uint8_t>((byte | 0x20) - 'a') < 26; }
+/* The plug-in's one setting: 0 automatic (ASCII letters match either case),
+** 1 exact for the next search call only, any other value exact until set
+** again. Zero at load. */
+static int16_t CheckType;
 
 SearchStrategy ChooseStrategy(const uint8_t *find, uint32_t findLength, int32_t checkType) {
   const bool firstIsTrail = IsSjisTrailByte(find[0]);
@@ -81,133 +84,134 @@ SearchStrategy ChooseStrategy(const uint8_t *find, uint32_t findLength, int32_t 
   return firstIsTrail ? ExactAligned : ExactUnaligned;
 }
 
-/* The uppercased find and room for one candidate, for a confirmed search. */
-struct ConfirmCopies {
-  uint8_t *upperFind;
-  uint8_t *window;
+/* What one search by characters looks for, and how. */
+struct CharSearch {
+  const uint8_t *source;
+  uint32_t sourceLength;
+  const uint8_t *find;
+  uint32_t findLength;
+  MatchKind kind;
+  bool aligned; /* a match must begin a character */
 };
 
-/* Uppercasing leaves both bytes of a double-byte character alone, so equal
-** copies mean equal double-byte characters and letters equal but for case. */
-static bool ConfirmCandidate(const ConfirmCopies *copies, const uint8_t *candidate, uint32_t findLength) {
-  memcpy(copies->window, candidate, findLength);
-  UpperAsciiSjis(copies->window, findLength);
-  return memcmp(copies->window, copies->upperFind, findLength) == 0;
-}
-
-typedef const uint8_t *(*RangeSearch)(const uint8_t *text, const uint8_t *find, uint32_t textLength,
-                                      uint32_t findLength);
-
 /*
-** The boundary loop. The cursor is always a character start and only moves
-** forward, so the source is walked once however many raw matches are
+** The boundary loop over raw matches from the portable scans: exact ones,
+** or folded ones for the folded and confirmed kinds, the confirmed compared
+** once more in place. The cursor is always a character start and only
+** moves forward, so the source is walked once however many raw matches are
 ** rejected. A raw match the cursor steps over begins on a second byte; the
 ** search resumes where the cursor stopped, one past it. A candidate that
 ** fails confirmation is passed by its first character.
-**
-** On a match, *match holds its position and the characters from searchStart.
 */
-static bool FindAligned(RangeSearch search, const ConfirmCopies *copies, const uint8_t *source,
-                        uint32_t sourceLength, uint32_t searchStart, const uint8_t *find, uint32_t findLength,
-                        SjisWalk *match) {
-  SjisWalk cursor = {searchStart, 0};
-  uint32_t resume = searchStart;
+static CharScan ContinuePortably(const CharSearch *search, CharScan scan, bool withTable, WorkBudget *budget) {
+  const uint8_t *source = search->source;
+  const uint32_t sourceLength = search->sourceLength;
+  const MatchKind rawKind = search->kind == kExactMatch ? kExactMatch : kFoldedMatch;
   for (;;) {
-    const uint8_t *hit = search(source + resume, find, sourceLength - resume, findLength);
-    if (hit == source + sourceLength) return false;
-    const uint32_t candidate = static_cast<uint32_t>(hit - source);
-    const SjisWalk step = SjisAdvanceTo(source, sourceLength, cursor.position, candidate);
-    cursor.position = step.position;
-    cursor.count += step.count;
-    if (cursor.position == candidate) {
-      if (copies == nullptr || ConfirmCandidate(copies, hit, findLength)) {
-        *match = cursor;
-        return true;
+    const ByteScan raw =
+        ScanPortably(rawKind, source, sourceLength, scan.resume, search->find, search->findLength, withTable, budget);
+    scan.resume = raw.resume;
+    scan.overspent = raw.overspent;
+    if (!raw.found) return scan;
+    const uint32_t candidate = raw.resume;
+    const SjisWalk step = SjisAdvanceTo(source, sourceLength, scan.cursor.position, candidate);
+    scan.cursor.position = step.position;
+    scan.cursor.count += step.count;
+    scan.found = !search->aligned || scan.cursor.position == candidate;
+    if (scan.found && search->kind == kConfirmedMatch) {
+      const uint32_t mismatch = MismatchAt(kConfirmedMatch, source + candidate, search->find, 0, search->findLength);
+      scan.found = mismatch == search->findLength;
+      if (!scan.found) {
+        scan.cursor.position += SjisCharSize(source, sourceLength, candidate);
+        scan.cursor.count += 1;
+        scan.overspent = Overspends(budget, mismatch + 1, candidate);
       }
-      cursor.position += SjisCharSize(source, sourceLength, candidate);
-      cursor.count += 1;
     }
-    resume = cursor.position;
+    if (scan.found) return scan;
+    scan.resume = scan.cursor.position;
+    /* A raw match passed over has cost its comparisons too. */
+    if (scan.overspent || Overspends(budget, 0, candidate)) {
+      scan.overspent = true;
+      return scan;
+    }
   }
 }
 
-/* The four strategies, with one signature. */
-typedef bool (*StrategySearch)(const uint8_t *source, uint32_t sourceLength, uint32_t searchStart,
-                               const uint8_t *find, uint32_t findLength, SjisWalk *match);
-
-static bool SearchExactUnaligned(const uint8_t *source, uint32_t sourceLength, uint32_t searchStart,
-                                 const uint8_t *find, uint32_t findLength, SjisWalk *match) {
-  BuildSkipTableFrom(find, findLength);
-  const uint8_t *hit = SkipSearch(source + searchStart, find, sourceLength - searchStart, findLength);
-  if (hit == source + sourceLength) return false;
-  *match = SjisAdvanceTo(source, sourceLength, searchStart, static_cast<uint32_t>(hit - source));
-  return true;
-}
-
-static bool SearchExactAligned(const uint8_t *source, uint32_t sourceLength, uint32_t searchStart,
-                               const uint8_t *find, uint32_t findLength, SjisWalk *match) {
-  BuildSkipTableFrom(find, findLength);
-  return FindAligned(SkipSearch, nullptr, source, sourceLength, searchStart, find, findLength, match);
-}
-
-static bool SearchFoldedAligned(const uint8_t *source, uint32_t sourceLength, uint32_t searchStart,
-                                const uint8_t *find, uint32_t findLength, SjisWalk *match) {
-  BuildFoldedSkipTableFrom(find, findLength);
-  return FindAligned(FoldedSkipSearch, nullptr, source, sourceLength, searchStart, find, findLength, match);
-}
-
-/* The only allocation of the plug-in: two copies of find length, once per
-** call, released on every path. */
-static bool SearchFoldedConfirmed(const uint8_t *source, uint32_t sourceLength, uint32_t searchStart,
-                                  const uint8_t *find, uint32_t findLength, SjisWalk *match) {
-  ConfirmCopies copies;
-  copies.upperFind = static_cast<uint8_t *>(malloc(static_cast<size_t>(findLength) + 1));
-  copies.window = copies.upperFind != nullptr ? static_cast<uint8_t *>(malloc(static_cast<size_t>(findLength) + 1))
-                                              : nullptr;
-  bool found = false;
-  if (copies.window != nullptr) {
-    BuildFoldedSkipTableFrom(find, findLength);
-    memcpy(copies.upperFind, find, findLength);
-    UpperAsciiSjis(copies.upperFind, findLength);
-    found = FindAligned(FoldedSkipSearch, &copies, source, sourceLength, searchStart, find, findLength, match);
+/* The same loop over Two-Way's raw matches, which for the confirmed kind
+** are confirmed already, and which continue rather than start again after
+** each one rejected. */
+static CharScan ContinueByTwoWay(const CharSearch *search, CharScan scan) {
+  TwoWayScan twoWay;
+  StartTwoWay(&twoWay, search->kind, search->source, search->sourceLength, scan.cursor.position, scan.resume,
+              search->find, search->findLength);
+  scan.found = false;
+  for (;;) {
+    const uint32_t candidate = NextTwoWayMatch(&twoWay);
+    if (candidate == search->sourceLength) break;
+    const SjisWalk step = SjisAdvanceTo(search->source, search->sourceLength, scan.cursor.position, candidate);
+    scan.cursor.position = step.position;
+    scan.cursor.count += step.count;
+    if (!search->aligned || scan.cursor.position == candidate) {
+      scan.found = true;
+      scan.resume = candidate;
+      break;
+    }
   }
-  free(copies.window);
-  free(copies.upperFind);
-  return found;
+  CountComparisons(twoWay.comparisons);
+  return scan;
 }
 
-static const StrategySearch kStrategySearches[] = {
-    SearchExactUnaligned,  /* ExactUnaligned */
-    SearchExactAligned,    /* ExactAligned */
-    SearchFoldedAligned,   /* FoldedAligned */
-    SearchFoldedConfirmed, /* FoldedConfirmed */
-};
+/* On a match, *match holds the characters from searchStart to it. */
+static bool SearchChars(const CharSearch *search, uint32_t searchStart, SjisWalk *match) {
+  const PathSearches *paths = ChosenPathSearches();
+  WorkBudget budget = NewWorkBudget(searchStart, search->findLength);
+  CharScan scan = {searchStart, {searchStart, 0}, false, StartsWithTwoWay()};
+  if (!scan.overspent) {
+    bool withTable = false;
+    if (paths != nullptr) {
+      scan = paths->findChars(search->kind, search->aligned, search->source, search->sourceLength, searchStart,
+                              search->find, search->findLength, &budget);
+    } else if (search->findLength > 2 && search->sourceLength - searchStart >= kShortestTableText) {
+      withTable = true;
+      if (search->kind == kExactMatch) BuildSkipTableFrom(search->find, search->findLength);
+      else BuildFoldedSkipTableFrom(search->find, search->findLength);
+    }
+    if (!scan.found && !scan.overspent) scan = ContinuePortably(search, scan, withTable, &budget);
+  }
+  CountComparisons(budget.spent);
+  if (scan.overspent) scan = ContinueByTwoWay(search, scan);
+  *match = scan.cursor;
+  return scan.found;
+}
 
-int32_t FindCharPosition(const uint8_t *source, uint32_t sourceLength, int32_t start, const uint8_t *find,
+int32_t FindCharPosition(const uint8_t *source, uint32_t sourceLength, uint32_t charsBefore, const uint8_t *find,
                          uint32_t findLength, int32_t checkType) {
-  const uint32_t charsBefore = static_cast<uint32_t>(start) - 1;
   const SjisWalk startWalk = SjisAdvanceChars(source, sourceLength, 0, charsBefore);
-  /* Fewer than Start characters: the walk ran to the end. */
+  /* Fewer characters than that: the walk ran to the end. */
   if (startWalk.position >= sourceLength) return 0;
+  CharSearch search = {source, sourceLength, find, findLength, kExactMatch, true};
+  switch (ChooseStrategy(find, findLength, checkType)) {
+    case ExactUnaligned: search.aligned = false; break;
+    case ExactAligned: break;
+    case FoldedAligned: search.kind = kFoldedMatch; break;
+    case FoldedConfirmed: search.kind = kConfirmedMatch; break;
+  }
   SjisWalk match;
-  const StrategySearch search = kStrategySearches[ChooseStrategy(find, findLength, checkType)];
-  if (!search(source, sourceLength, startWalk.position, find, findLength, &match)) return 0;
+  if (!SearchChars(&search, startWalk.position, &match)) return 0;
   return static_cast<int32_t>(charsBefore + match.count + 1);
 }
 
 void KEL_CDECL kel_InStrCheckType(int32_t type) { CheckType = static_cast<int16_t>(static_cast<uint16_t>(type)); }
 
 int32_t KEL_CDECL kel_StartInStr(int32_t start, HostString source, HostString find) {
-  if (source == nullptr || find == nullptr) return 0;
-  const uint8_t *sourceText = HostStringData(source);
-  const uint32_t sourceLength = HostStringLength(source);
-  const uint8_t *findText = HostStringData(find);
-  const uint32_t findLength = HostStringLength(find);
+  SearchTexts texts;
+  if (!ReadSearchTexts(source, find, &texts)) return 0;
   int32_t position = 0;
-  if (start >= 1 && sourceLength != 0 && findLength != 0) {
+  uint32_t charsBefore;
+  if (OffsetOfStart(start, &charsBefore) && texts.sourceLength != 0 && texts.findLength != 0) {
     REALLockString(source);
     REALLockString(find);
-    position = FindCharPosition(sourceText, sourceLength, start, findText, findLength, CheckType);
+    position = FindCharPosition(texts.source, texts.sourceLength, charsBefore, texts.find, texts.findLength, CheckType);
     REALUnlockString(source);
     REALUnlockString(find);
   }

@@ -12,11 +12,6 @@
 
 #include <stdint.h>
 
-/* The plug-in's one setting: 0 automatic (ASCII letters match either case),
-** 1 exact for the next search call only, any other value exact until set
-** again. Zero at load. */
-extern int16_t CheckType;
-
 enum SearchStrategy {
   ExactUnaligned,  /* exact bytes; a match may begin anywhere */
   ExactAligned,    /* exact bytes; a match must begin a character */
@@ -28,11 +23,10 @@ enum SearchStrategy {
 SearchStrategy ChooseStrategy(const uint8_t *find, uint32_t findLength, int32_t checkType);
 
 /* The 1-based character position, counted from the first character of the
-** source, of the first acceptable match that begins at or after the
-** start-th character; 0 when there is none, when the source has fewer than
-** start characters, or when the scratch copies of a confirmed search cannot
-** be had. Takes start >= 1, sourceLength >= 1 and findLength >= 1. */
-int32_t FindCharPosition(const uint8_t *source, uint32_t sourceLength, int32_t start, const uint8_t *find,
+** source, of the first acceptable match that begins after the first
+** charsBefore characters; 0 when there is none or the source has no more
+** characters than that. Takes sourceLength >= 1 and findLength >= 1. */
+int32_t FindCharPosition(const uint8_t *source, uint32_t sourceLength, uint32_t charsBefore, const uint8_t *find,
                          uint32_t findLength, int32_t checkType);
 
 #endif

@@ -20,6 +20,9 @@
 ** Callers guarantee a find length of at least 1, equal to the length the
 ** table was built from, and readable ranges. The search reads no byte outside
 ** its range and never moves backwards, so the result is the leftmost match.
+** On a repetitive text the skip loop can compare the whole find at every
+** byte; once it has compared a few times the bytes it passed, the search
+** goes on with Two-Way, which keeps every search linear.
 */
 #ifndef KEL_SEARCH_SKIP_SEARCH_H
 #define KEL_SEARCH_SKIP_SEARCH_H
@@ -27,12 +30,13 @@
 #include <stdint.h>
 
 #include "common/host_interface.h"
+#include "search/matching.h"
 
 extern int32_t SkipTable[256];
 
 /* Upper-case and lower-case maps of all 256 byte values; ASCII letters only. */
-extern const uint8_t kUpperCaseMap[256];
-extern const uint8_t kLowerCaseMap[256];
+extern const uint8_t (&kUpperCaseMap)[256];
+extern const uint8_t (&kLowerCaseMap)[256];
 
 void BuildSkipTable(HostString find);
 void BuildFoldedSkipTable(HostString find);
@@ -43,9 +47,14 @@ void BuildFoldedSkipTableFrom(const uint8_t *find, uint32_t findLength);
 
 /* The address of the first byte of the leftmost match inside the range, or
 ** the range end (text + textLength) when there is none. A one-byte find is
-** a plain scan for the byte (folded: for either case form) that reads no
-** table entry, so it needs no build. */
+** the scan below, which reads no table entry, so it needs no build. */
 const uint8_t *SkipSearch(const uint8_t *text, const uint8_t *find, uint32_t textLength, uint32_t findLength);
 const uint8_t *FoldedSkipSearch(const uint8_t *text, const uint8_t *find, uint32_t textLength, uint32_t findLength);
+
+/* The skip loop itself over text[from .. textLength), exact or folded, for
+** a find of at least two bytes, with the table built from it: where the
+** first raw match begins, or where the budget ran out. */
+ByteScan SkipScan(MatchKind kind, const uint8_t *text, uint32_t textLength, uint32_t from, const uint8_t *find,
+                  uint32_t findLength, WorkBudget *budget);
 
 #endif

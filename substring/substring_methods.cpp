@@ -28,64 +28,59 @@
 
 #include "common/host_boundary.h"
 #include "common/sjis.h"
+#include "substring/build_string.h"
 
 static const SubstringRange kEmptyRange = {nullptr, 0};
 
-SubstringRange MidChars(const uint8_t *text, uint32_t length, int32_t start, int32_t count) {
-  (void)count;
-  const SjisWalk first = SjisAdvanceChars(text, length, 0, static_cast<uint32_t>(start) - 1);
-  SubstringRange range = {text + first.position, length - first.position};
+static SubstringRange RangeOrEmpty(const uint8_t *bytes, uint32_t byteCount) {
+  if (byteCount == 0) return kEmptyRange;
+  SubstringRange range = {bytes, byteCount};
   return range;
 }
 
-SubstringRange LenMidChars(const uint8_t *text, uint32_t length, int32_t start, int32_t count) {
-  if (count <= 0) return kEmptyRange;
-  const SjisWalk first = SjisAdvanceChars(text, length, 0, static_cast<uint32_t>(start) - 1);
-  const SjisWalk last = SjisAdvanceChars(text, length, first.position, static_cast<uint32_t>(count));
-  SubstringRange range = {text + first.position, last.position - first.position};
-  return range;
+/* A text of k bytes has at most k characters, so a count at least the
+** bytes left takes the rest without a second walk. */
+SubstringRange CharRange(const uint8_t *text, uint32_t textLength, uint32_t charsBefore, uint32_t charCount) {
+  const SjisWalk first = SjisAdvanceChars(text, textLength, 0, charsBefore);
+  const uint32_t rest = textLength - first.position;
+  if (charCount >= rest) return RangeOrEmpty(text + first.position, rest);
+  const SjisWalk last = SjisAdvanceChars(text, textLength, first.position, charCount);
+  return RangeOrEmpty(text + first.position, last.position - first.position);
 }
 
-SubstringRange MidBytes(const uint8_t *text, uint32_t length, int32_t start, int32_t count) {
-  (void)count;
-  const uint32_t from = static_cast<uint32_t>(start) - 1;
-  if (from >= length) return kEmptyRange;
-  SubstringRange range = {text + from, length - from};
-  return range;
+/* The rest is compared with the count rather than first + count with the
+** length, so a count near the largest integer cannot wrap. */
+SubstringRange ByteRange(const uint8_t *text, uint32_t textLength, uint32_t first, uint32_t byteCount) {
+  if (first >= textLength) return kEmptyRange;
+  const uint32_t rest = textLength - first;
+  return RangeOrEmpty(text + first, byteCount < rest ? byteCount : rest);
 }
 
-/* The rest is compared with Length rather than Start + Length with the
-** length, so a Length near the largest integer cannot wrap. */
-SubstringRange LenMidBytes(const uint8_t *text, uint32_t length, int32_t start, int32_t count) {
-  const uint32_t from = static_cast<uint32_t>(start) - 1;
-  if (count <= 0 || from >= length) return kEmptyRange;
-  const uint32_t rest = length - from;
-  const uint32_t wanted = static_cast<uint32_t>(count);
-  SubstringRange range = {text + from, wanted < rest ? wanted : rest};
-  return range;
-}
+/* A Length of 0 or below selects nothing. */
+static uint32_t CountOfLength(int32_t length) { return length > 0 ? static_cast<uint32_t>(length) : 0; }
 
-typedef SubstringRange (*RangeCut)(const uint8_t *text, uint32_t length, int32_t start, int32_t count);
-
-static HostString CutSubstring(HostString source, int32_t start, int32_t count, RangeCut cut) {
+static HostString CutSubstring(HostString source, int32_t start, uint32_t count, bool inCharacters) {
   const uint8_t *text = HostStringData(source);
-  const uint32_t length = HostStringLength(source);
+  const uint32_t textLength = HostStringLength(source);
   REALLockString(source);
   SubstringRange range = kEmptyRange;
-  if (length != 0 && start > 0) range = cut(text, length, start, count);
-  if (range.length == 0) range = kEmptyRange;
+  uint32_t first;
+  if (textLength != 0 && count != 0 && OffsetOfStart(start, &first))
+    range = inCharacters ? CharRange(text, textLength, first, count) : ByteRange(text, textLength, first, count);
   REALUnlockString(source);
-  return REALBuildString(range.start, static_cast<int32_t>(range.length));
+  return REALBuildString(range.bytes, static_cast<int32_t>(range.byteCount));
 }
 
-HostString KEL_CDECL kel_Mid(HostString source, int32_t start) { return CutSubstring(source, start, 0, MidChars); }
+HostString KEL_CDECL kel_Mid(HostString source, int32_t start) { return CutSubstring(source, start, kToTheEnd, true); }
 
-HostString KEL_CDECL kel_MidB(HostString source, int32_t start) { return CutSubstring(source, start, 0, MidBytes); }
+HostString KEL_CDECL kel_MidB(HostString source, int32_t start) {
+  return CutSubstring(source, start, kToTheEnd, false);
+}
 
 HostString KEL_CDECL kel_LenMid(HostString source, int32_t start, int32_t length) {
-  return CutSubstring(source, start, length, LenMidChars);
+  return CutSubstring(source, start, CountOfLength(length), true);
 }
 
 HostString KEL_CDECL kel_LenMidB(HostString source, int32_t start, int32_t length) {
-  return CutSubstring(source, start, length, LenMidBytes);
+  return CutSubstring(source, start, CountOfLength(length), false);
 }

@@ -1,6 +1,6 @@
 /*
-** The substring plug-in's four method functions, and the byte ranges they
-** cut, on bytes and lengths alone.
+** The substring plug-in's four method functions, and the two cuts they are
+** made of, on bytes and lengths alone.
 */
 #ifndef KEL_SUBSTRING_SUBSTRING_METHODS_H
 #define KEL_SUBSTRING_SUBSTRING_METHODS_H
@@ -9,16 +9,20 @@
 
 /* A stretch of a source's bytes. The empty range is always (null, 0). */
 struct SubstringRange {
-  const uint8_t *start;
-  uint32_t length;
+  const uint8_t *bytes;
+  uint32_t byteCount;
 };
 
-/* Each takes a non-empty text and a start of at least 1; count is the
-** wanted length where the method takes one, and ignored otherwise. */
-SubstringRange MidChars(const uint8_t *text, uint32_t length, int32_t start, int32_t count);
-SubstringRange LenMidChars(const uint8_t *text, uint32_t length, int32_t start, int32_t count);
-SubstringRange MidBytes(const uint8_t *text, uint32_t length, int32_t start, int32_t count);
-SubstringRange LenMidBytes(const uint8_t *text, uint32_t length, int32_t start, int32_t count);
+/* A count that no text reaches: the cut takes the rest. */
+static const uint32_t kToTheEnd = UINT32_MAX;
+
+/* At most charCount characters from the character after the first
+** charsBefore; empty when the text has no more characters than that. */
+SubstringRange CharRange(const uint8_t *text, uint32_t textLength, uint32_t charsBefore, uint32_t charCount);
+
+/* At most byteCount bytes from the byte at offset first; empty when first
+** is at or past the end. */
+SubstringRange ByteRange(const uint8_t *text, uint32_t textLength, uint32_t first, uint32_t byteCount);
 
 HostString KEL_CDECL kel_Mid(HostString source, int32_t start);
 HostString KEL_CDECL kel_MidB(HostString source, int32_t start);

@@ -1,18 +1,21 @@
-// What the plug-ins do when the host or the allocator lets them down.
-//
-// Host entries: each one withheld in turn, and each one answered null once
-// and then given, with fresh instances of both plug-ins every time. A
-// missing entry must be skipped, never called, and asked for again at its
-// next use; an entry once given must be kept; the answers must not change,
-// but that a missing build gives the null handle.
-//
-// A long run of calls with every lock undone and no string built that was
-// not handed back (LeakSanitizer watches the plug-ins' own memory natively).
-//
-// The cores linked in: a host with no resolver at all, and the confirmed
-// search's two scratch buffers, each refused in turn. The cores are linked
-// into this test with malloc and free wrapped (tests/failing_alloc.cpp),
-// since a loaded plug-in's allocator cannot be reached from outside.
+/*
+** What the plug-ins do when the host or the allocator lets them down.
+**
+** Host entries: each one withheld in turn, and each one answered null once
+** and then given, with fresh instances of both plug-ins every time. A
+** missing entry must be skipped, never called, and asked for again at its
+** next use; an entry once given must be kept; the answers must not change,
+** but that a missing build gives the null handle.
+**
+** A long run of calls with every lock undone and no string built that was
+** not handed back (LeakSanitizer watches the plug-ins' own memory natively).
+**
+** The cores linked in: a host with no resolver at all, and an allocator
+** that refuses everything, which must change no answer of any method, since
+** the plug-ins allocate nothing. The cores are linked into this test with
+** malloc wrapped (tests/failing_alloc.cpp), since a loaded plug-in's
+** allocator cannot be reached from outside.
+*/
 #include <gtest/gtest.h>
 
 #include <stdint.h>
@@ -24,45 +27,28 @@
 #include "common/host_boundary.h"
 #include "search/search_methods.h"
 #include "substring/substring_methods.h"
+#include "tests/support/host_fixture.h"
 #include "tests/support/plugin_calls.h"
 #include "tests/support/test_bytes.h"
 
-// tests/failing_alloc.cpp
-void WatchAllocations(size_t size, int failOrdinal);
-void StopWatchingAllocations();
-int WatchedAllocationsAsked();
-int WatchedAllocationsHeld();
+/* tests/failing_alloc.cpp */
+void RefuseAllocations(bool refusing);
+void PauseRefusals(bool paused);
+int AllocationsRefused();
 
 namespace {
 
-const char *const kSearchDeclarations[] = {
-    "kel_InStrCheckType( Type as Integer )",
-    "kel_InStr(Source as String, find as String) as Integer",
-    "kel_StartInStr(Start as Integer, Source as string, find as String) as Integer",
-    "kel_InStrB(Source as String, find as String) as Integer",
-    "kel_StartInStrB(Start as Integer, Source as string, find as String) as Integer",
-};
-
-const char *const kSubstringDeclarations[] = {
-    "kel_Mid(Source as String, Start as Integer) as String",
-    "kel_MidB(Source as String, Start as Integer) as String",
-    "kel_LenMid(Source as string, Start as Integer, Length as Integer) as String",
-    "kel_LenMidB(Source as string, Start as Integer, Length as Integer) as String",
-};
-
-enum SearchKind { kInStr, kStartInStr, kInStrB, kStartInStrB };
-
 struct SearchCall {
-  SearchKind kind;
+  PluginMethod method;
   int32_t checkType;
   int32_t start;
   const char *source;
   const char *find;
 };
 
-// Each character-wise call here gets past the argument checks, so it locks
-// and unlocks both strings; a confirmed search, a rejected raw match and a
-// start beyond the end among them.
+/* Each character-wise call here gets past the argument checks, so it locks
+** and unlocks both strings; a confirmed search, a rejected raw match and a
+** start beyond the end among them. */
 const SearchCall kSearchCalls[] = {
     {kInStr, 0, 1, "xA\x82\x41" "A\x82\x61", "a\x82\x61"},
     {kInStr, 0, 1, "ABC", "b"},
@@ -75,10 +61,8 @@ const SearchCall kSearchCalls[] = {
     {kStartInStrB, 0, 4, "abcabc", "a"},
 };
 
-enum SubstringKind { kMid, kMidB, kLenMid, kLenMidB };
-
 struct SubstringCall {
-  SubstringKind kind;
+  PluginMethod method;
   const char *source;
   int32_t start;
   int32_t length;
@@ -89,34 +73,17 @@ const SubstringCall kSubstringCalls[] = {
     {kLenMidB, "abc", 2, INT32_MAX}, {kMid, "abc", 4, 0},             {kLenMid, "abc", 0, 1},
 };
 
-int32_t CallSearch(const SearchPluginMethods &plugin, const SearchCall &call) {
+int32_t RunSearch(const SearchPluginMethods &plugin, const SearchCall &call) {
   plugin.checkType(call.checkType);
   HostString source = HostNewString(call.source);
   HostString find = HostNewString(call.find);
-  int32_t answer = 0;
-  switch (call.kind) {
-    case kInStr: answer = plugin.inStr(source, find); break;
-    case kStartInStr: answer = plugin.startInStr(call.start, source, find); break;
-    case kInStrB: answer = plugin.inStrB(source, find); break;
-    case kStartInStrB: answer = plugin.startInStrB(call.start, source, find); break;
-  }
+  const int32_t answer = CallSearch(plugin, call.method, call.start, source, find);
   plugin.checkType(0);
   return answer;
 }
 
-HostString CallSubstring(const SubstringPluginMethods &plugin, const SubstringCall &call) {
-  HostString source = HostNewString(call.source);
-  switch (call.kind) {
-    case kMid: return plugin.mid(source, call.start);
-    case kMidB: return plugin.midB(source, call.start);
-    case kLenMid: return plugin.lenMid(source, call.start, call.length);
-    case kLenMidB: return plugin.lenMidB(source, call.start, call.length);
-  }
-  return nullptr;
-}
-
-// What one run of the call tables gave; a null result is told apart from
-// an empty one.
+/* What one run of the call tables gave; a null result is told apart from
+** an empty one. */
 struct Answers {
   std::vector<int32_t> searches;
   std::vector<std::string> cuts;
@@ -126,10 +93,10 @@ struct Answers {
 Answers RunCalls(const SearchPluginMethods &search, const SubstringPluginMethods &substring) {
   Answers answers;
   if (search.checkType != nullptr)
-    for (const SearchCall &call : kSearchCalls) answers.searches.push_back(CallSearch(search, call));
+    for (const SearchCall &call : kSearchCalls) answers.searches.push_back(RunSearch(search, call));
   if (substring.mid != nullptr) {
     for (const SubstringCall &call : kSubstringCalls) {
-      HostString result = CallSubstring(substring, call);
+      HostString result = CallSubstring(substring, call.method, HostNewString(call.source), call.start, call.length);
       answers.cuts.push_back(HostStringBytes(result));
       answers.nullCuts.push_back(result == nullptr);
     }
@@ -139,7 +106,7 @@ Answers RunCalls(const SearchPluginMethods &search, const SubstringPluginMethods
 
 int CharacterWiseSearchCalls() {
   int count = 0;
-  for (const SearchCall &call : kSearchCalls) count += call.kind == kInStr || call.kind == kStartInStr;
+  for (const SearchCall &call : kSearchCalls) count += IsCharacterWiseSearch(call.method);
   return count;
 }
 
@@ -149,15 +116,8 @@ size_t CountEvents(HostEventKind kind) {
   return count;
 }
 
-std::vector<int32_t> VersionsOf(int plugin) {
-  std::vector<int32_t> versions;
-  for (const HostVersionCall &call : HostVersionCalls())
-    if (call.plugin == plugin) versions.push_back(call.version);
-  return versions;
-}
-
-// One host entry, how often the two plug-ins use it over a load of each and
-// one run of the call tables, and how many of the two use it at all.
+/* One host entry, how often the two plug-ins use it over a load of each and
+** one run of the call tables, and how many of the two use it at all. */
 struct EntryUse {
   const char *name;
   HostEventKind kind;
@@ -165,8 +125,8 @@ struct EntryUse {
   int users;
 };
 
-// searchRuns and substringRuns: whether each plug-in registered what the
-// call tables need.
+/* searchRuns and substringRuns: whether each plug-in registered what the
+** call tables need. */
 std::vector<EntryUse> EntryUses(bool searchRuns, bool substringRuns) {
   const int locks = (searchRuns ? 2 * CharacterWiseSearchCalls() : 0) +
                     (substringRuns ? static_cast<int>(std::size(kSubstringCalls)) : 0);
@@ -181,22 +141,11 @@ std::vector<EntryUse> EntryUses(bool searchRuns, bool substringRuns) {
   };
 }
 
-class HostEntryFailures : public ::testing::Test {
- protected:
-  void SetUp() override {
-    HostResetEntries();
-    HostClearEvents();
-    HostSetRecording(true);
-  }
-  void TearDown() override {
-    HostResetEntries();
-    HostReleaseStrings();
-  }
-};
+typedef StandInHostTest HostEntryFailures;
 
-// Every entry withheld in turn, then every entry answered null once: the
-// skipped uses are exactly the ones whose entry was missing, each is asked
-// for again at its next use, and once given an entry is kept.
+/* Every entry withheld in turn, then every entry answered null once: the
+** skipped uses are exactly the ones whose entry was missing, each is asked
+** for again at its next use, and once given an entry is kept. */
 TEST_F(HostEntryFailures, EachEntryWithheldOrAnsweredNullOnce) {
   const Answers expected = RunCalls(SearchPlugin(), SubstringPlugin());
   ASSERT_EQ(expected.searches.size(), std::size(kSearchCalls));
@@ -209,22 +158,21 @@ TEST_F(HostEntryFailures, EachEntryWithheldOrAnsweredNullOnce) {
         HostWithholdEntry(missing.name, true);
       else
         HostAnswerNullTimes(missing.name, 1);
-      const int searchPlugin = LoadPlugin("KelInStr", true);
-      const int substringPlugin = LoadPlugin("KelMid", true);
-      const SearchPluginMethods search = SearchMethodsOf(searchPlugin);
-      const SubstringPluginMethods substring = SubstringMethodsOf(substringPlugin);
+      const SearchPluginMethods search = FreshSearchPlugin();
+      const SubstringPluginMethods substring = FreshSubstringPlugin();
+      const int searchPlugin = search.plugin;
+      const int substringPlugin = substring.plugin;
       const Answers answers = RunCalls(search, substring);
       const bool versionMissing = missing.kind == kHostEventVersion;
       const bool registrationMissing = missing.kind == kHostEventRegister;
 
-      // The search plug-in starts first, so a single null answer falls on it.
+      /* The search plug-in starts first, so a single null answer falls on it. */
       EXPECT_EQ(VersionsOf(searchPlugin), versionMissing ? std::vector<int32_t>{} : std::vector<int32_t>{5}) << row;
       EXPECT_EQ(VersionsOf(substringPlugin),
                 versionMissing && withheld ? std::vector<int32_t>{} : std::vector<int32_t>{5})
           << row;
-      std::vector<std::string> searchDeclarations(std::begin(kSearchDeclarations), std::end(kSearchDeclarations));
-      std::vector<std::string> substringDeclarations(std::begin(kSubstringDeclarations),
-                                                     std::end(kSubstringDeclarations));
+      std::vector<std::string> searchDeclarations = SearchDeclarations();
+      std::vector<std::string> substringDeclarations = SubstringDeclarations();
       if (registrationMissing && withheld) {
         searchDeclarations.clear();
         substringDeclarations.clear();
@@ -250,14 +198,14 @@ TEST_F(HostEntryFailures, EachEntryWithheldOrAnsweredNullOnce) {
         }
       }
 
-      // kel_InStrCheckType is the first registration, and the search calls
-      // need it.
+      /* kel_InStrCheckType is the first registration, and the search calls
+      ** need it. */
       for (const EntryUse &entry : EntryUses(!registrationMissing, !(registrationMissing && withheld))) {
         const std::string what = row + ": " + entry.name;
         if (entry.kind == missing.kind) {
           EXPECT_EQ(CountEvents(entry.kind), static_cast<size_t>(withheld ? 0 : entry.uses - 1)) << what;
-          // A null answer is not kept: every use asks again, until one is
-          // answered. The version is asked for once per start either way.
+          /* A null answer is not kept: every use asks again, until one is
+          ** answered. The version is asked for once per start either way. */
           int asked = withheld ? entry.uses : entry.users + 1;
           if (entry.kind == kHostEventVersion) asked = entry.users;
           EXPECT_EQ(HostResolveCount(entry.name), asked) << what;
@@ -273,13 +221,13 @@ TEST_F(HostEntryFailures, EachEntryWithheldOrAnsweredNullOnce) {
   }
 }
 
-// Thousands of calls across all nine methods, with null, empty and short
-// strings and Starts and Lengths at the edges: afterwards no string is left
-// locked, and the host holds exactly the strings made for the calls plus one
-// result for every substring call.
+/* Thousands of calls across all nine methods, with null, empty and short
+** strings and Starts and Lengths at the edges: afterwards no string is left
+** locked, and the host holds exactly the strings made for the calls plus one
+** result for every substring call. */
 TEST_F(HostEntryFailures, LongRunLeavesNothingLockedAndNoStringBehind) {
-  const SearchPluginMethods search = SearchMethodsOf(LoadPlugin("KelInStr", true));
-  const SubstringPluginMethods substring = SubstringMethodsOf(LoadPlugin("KelMid", true));
+  const SearchPluginMethods search = FreshSearchPlugin();
+  const SubstringPluginMethods substring = FreshSubstringPlugin();
   ASSERT_NE(search.inStr, nullptr);
   ASSERT_NE(substring.mid, nullptr);
   const std::string texts[] = {"", "a", "A", "abcabc", "xA\x82\x41" "A\x82\x61", "a\x82\x61", "\x82", "\x82\xA0" "A",
@@ -329,39 +277,87 @@ TEST_F(HostEntryFailures, LongRunLeavesNothingLockedAndNoStringBehind) {
   EXPECT_EQ(HostLiveStringCount(), 0u);
 }
 
-// ---- The cores linked in ----------------------------------------------------
+/* ---- The cores linked in ---------------------------------------------------- */
 
-// Whether the linked cores have been started with the host's resolver; their
-// entry slots are empty until then.
+/* Whether the linked cores have been started with the host's resolver; their
+** entry slots are empty until then. */
 bool gLinkedCoresStarted;
 
-// The cores linked in here have their own entry slots; they reach the host
-// through the resolver as a loaded plug-in does.
+/* The host's entries, with any refusal of allocations paused while the host
+** works inside them, so that only the plug-in's own allocations are refused.
+** Each holds what the host answered when the core asked for it. */
+enum GuardedEntry { kVersionEntry, kRegisterEntry, kLockEntry, kUnlockEntry, kBuildEntry, kGuardedEntries };
+void *gHostEntries[kGuardedEntries];
+
+template <typename Entry, typename... Arguments>
+auto CallHostEntry(GuardedEntry which, Arguments... arguments) {
+  struct Pause {
+    Pause() { PauseRefusals(true); }
+    ~Pause() { PauseRefusals(false); }
+  } pause;
+  return reinterpret_cast<Entry>(gHostEntries[which])(arguments...);
+}
+
+void KEL_CDECL GuardedVersion(int32_t version) { CallHostEntry<RegisterPluginVersionEntry>(kVersionEntry, version); }
+void KEL_CDECL GuardedRegister(const MethodDefinition *definition) {
+  CallHostEntry<PluginRegisterMethodEntry>(kRegisterEntry, definition);
+}
+void KEL_CDECL GuardedLock(HostString string) { CallHostEntry<LockStringEntry>(kLockEntry, string); }
+void KEL_CDECL GuardedUnlock(HostString string) { CallHostEntry<UnlockStringEntry>(kUnlockEntry, string); }
+HostString KEL_CDECL GuardedBuild(const char *bytes, int32_t byteCount) {
+  return CallHostEntry<BuildStringEntry>(kBuildEntry, bytes, byteCount);
+}
+
+/* Asks the host, so that withheld entries and the resolver counts stay the
+** host's, then hands over the guarded form of what it gave. */
+void *KEL_CDECL GuardedResolver(const char *name) {
+  const struct {
+    const char *name;
+    GuardedEntry which;
+    void *guarded;
+  } kGuarded[] = {
+      {"RegisterPluginVersion", kVersionEntry, reinterpret_cast<void *>(GuardedVersion)},
+      {"PluginRegisterMethod", kRegisterEntry, reinterpret_cast<void *>(GuardedRegister)},
+      {"REALLockString", kLockEntry, reinterpret_cast<void *>(GuardedLock)},
+      {"REALUnlockString", kUnlockEntry, reinterpret_cast<void *>(GuardedUnlock)},
+      {"REALBuildString", kBuildEntry, reinterpret_cast<void *>(GuardedBuild)},
+  };
+  PauseRefusals(true);
+  void *entry = HostResolver()(name);
+  PauseRefusals(false);
+  for (const auto &guarded : kGuarded) {
+    if (std::string(name) != guarded.name) continue;
+    gHostEntries[guarded.which] = entry;
+    return entry != nullptr ? guarded.guarded : nullptr;
+  }
+  return entry;
+}
+
+/* The cores linked in here have their own entry slots; they reach the host
+** through the resolver as a loaded plug-in does. */
 void StartLinkedCores() {
   if (gLinkedCoresStarted) return;
-  REALPluginMain(HostResolver());
+  REALPluginMain(GuardedResolver);
   gLinkedCoresStarted = true;
 }
 
-class LinkedCores : public ::testing::Test {
+class LinkedCores : public StandInHostTest {
  protected:
   void SetUp() override {
-    HostResetEntries();
-    HostClearEvents();
+    StandInHostTest::SetUp();
     HostSetRecording(false);
   }
   void TearDown() override {
-    StopWatchingAllocations();
-    HostSetRecording(true);
-    HostReleaseStrings();
+    RefuseAllocations(false);
+    StandInHostTest::TearDown();
     if (gLinkedCoresStarted) kel_InStrCheckType(0);
   }
 };
 
-// A host that hands over no resolver at all: every entry is missing at once.
-// The methods still answer, a substring method with the null handle, and
-// nothing of the host is called. Only a core that has never fetched an entry
-// shows this, so it must come before the first start with the resolver.
+/* A host that hands over no resolver at all: every entry is missing at once.
+** The methods still answer, a substring method with the null handle, and
+** nothing of the host is called. Only a core that has never fetched an entry
+** shows this, so it must come before the first start with the resolver. */
 TEST_F(LinkedCores, WithoutAResolverEveryEntryIsSkipped) {
   if (gLinkedCoresStarted) GTEST_SKIP() << "the linked cores have already fetched their entries";
   REALPluginMain(nullptr);
@@ -375,95 +371,86 @@ TEST_F(LinkedCores, WithoutAResolverEveryEntryIsSkipped) {
   EXPECT_EQ(HostEntryCallCount(), 0u);
   EXPECT_EQ(HostResolveCount("REALLockString"), 0);
   StartLinkedCores();
-  // Given a resolver, the same core asks for what it lacked.
+  /* Given a resolver, the same core asks for what it lacked. */
   HostClearEvents();
   EXPECT_EQ(kel_InStr(source, find), 4);
   EXPECT_EQ(HostEntryCallCount(), 4u);
   EXPECT_EQ(HostStringBytes(kel_Mid(source, 5)), "\x82\x61");
 }
 
-// ---- The confirmed search without its scratch buffers ----------------------
+/* ---- An allocator that refuses everything ------------------------------------ */
 
-struct ScratchCase {
-  int32_t start;  // 0: kel_InStr
+struct NoMemoryCase {
+  int32_t start;  /* 0: kel_InStr */
   std::string source;
   std::string find;
-  int32_t answer;     // with both buffers given
-  int allocations;    // of find length + 1 bytes, per call
+  int32_t answer;
 };
 
-// The find 'a' 0x82 0x61 and its kin take the confirmed search (a letter
-// first, a double-byte character with a letter for second byte); the others
-// must allocate nothing.
-const ScratchCase kScratchCases[] = {
-    {0, "A\x82\x61", "a\x82\x61", 1, 2},
-    {0, "A\x82\x41", "a\x82\x61", 0, 2},
-    {0, "xA\x82\x41" "A\x82\x61", "a\x82\x61", 4, 2},  // a rejected candidate: still one pair of buffers
-    {2, "xA\x82\x41" "A\x82\x61", "a\x82\x61", 4, 2},
-    {1, "zzzzab\x82\x61", "AB\x82\x61", 5, 2},
-    {0, "ab", "a\x82\x61", 0, 2},                    // a find longer than the source
-    {9, "A\x82\x61", "a\x82\x61", 0, 0},             // no third character: no search
-    {0, "A\x82\x61", "a\x82\xA0", 0, 0},
-    {0, "abcabc", "bca", 2, 0},
-    {0, "\x81\x40\x40", "\x40", 2, 0},
-    {0, "\x82\xA0\x82\xA1", "\x82\xA1", 2, 0},
+/* The find 'a' 0x82 0x61 and its kin take the confirmed search (a one-byte
+** letter, and a double-byte character with a letter for second byte), whose
+** candidates are compared in place; the others search without confirming. */
+const NoMemoryCase kNoMemoryCases[] = {
+    {0, "A\x82\x61", "a\x82\x61", 1},
+    {0, "A\x82\x41", "a\x82\x61", 0},
+    {0, "xA\x82\x41" "A\x82\x61", "a\x82\x61", 4},  /* a candidate rejected in place */
+    {2, "xA\x82\x41" "A\x82\x61", "a\x82\x61", 4},
+    {1, "zzzzab\x82\x61", "AB\x82\x61", 5},
+    {0, "ab", "a\x82\x61", 0},  /* a find longer than the source */
+    {9, "A\x82\x61", "a\x82\x61", 0},  /* no third character: no search */
+    {0, "A\x82\x61", "a\x82\xA0", 0},
+    {0, "abcabc", "bca", 2},
+    {0, "\x81\x40\x40", "\x40", 2},
+    {0, "\x82\xA0\x82\xA1", "\x82\xA1", 2},
 };
 
-int32_t CallCoreSearch(const ScratchCase &testCase, HostString source, HostString find) {
+int32_t CallCoreSearch(const NoMemoryCase &testCase, HostString source, HostString find) {
   return testCase.start == 0 ? kel_InStr(source, find) : kel_StartInStr(testCase.start, source, find);
 }
 
-std::string CaseLabel(const ScratchCase &testCase) {
+std::string CaseLabel(const NoMemoryCase &testCase) {
   return Hex(testCase.source) + " from " + std::to_string(testCase.start) + " for " + Hex(testCase.find);
 }
 
-TEST_F(LinkedCores, EitherScratchBufferRefusedAnswersZeroAndGivesEverythingBack) {
+TEST_F(LinkedCores, ARefusingAllocatorChangesNoAnswer) {
   StartLinkedCores();
-  for (const ScratchCase &testCase : kScratchCases) {
+  for (const NoMemoryCase &testCase : kNoMemoryCases) {
     HostString source = HostNewString(testCase.source);
     HostString find = HostNewString(testCase.find);
-    const size_t bufferSize = testCase.find.size() + 1;
-    // Refuse the first buffer, the second, or none (the third is never
-    // asked for).
-    for (int refused : {1, 2, 3}) {
-      const std::string label = CaseLabel(testCase) + ", allocation " + std::to_string(refused) + " refused";
-      HostClearEvents();
-      WatchAllocations(bufferSize, refused);
-      const int32_t answer = CallCoreSearch(testCase, source, find);
-      StopWatchingAllocations();
-      const bool failed = refused <= testCase.allocations;
-      EXPECT_EQ(answer, failed ? 0 : testCase.answer) << label;
-      EXPECT_EQ(WatchedAllocationsAsked(), failed ? refused : testCase.allocations) << label;
-      EXPECT_EQ(WatchedAllocationsHeld(), 0) << label << ": a buffer was not freed";
-      EXPECT_EQ(HostEntryCallCount(), 4u) << label;
-      EXPECT_EQ(HostLockBalance(source), 0) << label;
-      EXPECT_EQ(HostLockBalance(find), 0) << label;
-    }
-    // The byte-wise search takes no memory of its own either.
-    WatchAllocations(bufferSize, 0);
-    kel_InStrB(source, find);
-    EXPECT_EQ(WatchedAllocationsAsked(), 0) << CaseLabel(testCase);
+    const std::string label = CaseLabel(testCase);
+    HostClearEvents();
+    RefuseAllocations(true);
+    const int32_t answer = CallCoreSearch(testCase, source, find);
+    const int32_t byteAnswer = kel_InStrB(source, find);
+    const std::string mid = HostStringBytes(kel_Mid(source, 2));
+    const std::string lenMidB = HostStringBytes(kel_LenMidB(source, 2, 3));
+    const int refused = AllocationsRefused();
+    RefuseAllocations(false);
+    EXPECT_EQ(answer, testCase.answer) << label;
+    EXPECT_EQ(byteAnswer, kel_InStrB(source, find)) << label;
+    EXPECT_EQ(mid, HostStringBytes(kel_Mid(source, 2))) << label;
+    EXPECT_EQ(lenMidB, HostStringBytes(kel_LenMidB(source, 2, 3))) << label;
+    EXPECT_EQ(refused, 0) << label << ": the plug-in asked for memory";
+    EXPECT_EQ(HostLockBalance(source), 0) << label;
+    EXPECT_EQ(HostLockBalance(find), 0) << label;
   }
 }
 
-// A refused buffer leaves nothing behind: the check type set for one call
-// is used up, and the next call gets both buffers and the right answer.
-TEST_F(LinkedCores, TheCallAfterARefusalIsAnsweredInFull) {
+/* The check type's one-call exact mode runs its course with no memory to be
+** had, and the automatic search after it confirms in place. */
+TEST_F(LinkedCores, TheCheckTypeSequenceNeedsNoMemory) {
   StartLinkedCores();
   HostString source = HostNewString("xA\x82\x41" "A\x82\x61");
   HostString find = HostNewString("a\x82\x61");
+  RefuseAllocations(true);
   kel_InStrCheckType(1);
-  WatchAllocations(4, 1);
-  EXPECT_EQ(kel_InStr(source, find), 0);  // exact for this call: no confirmed search, nothing refused
-  EXPECT_EQ(WatchedAllocationsAsked(), 0);
-  EXPECT_EQ(kel_InStr(source, find), 0);  // automatic again: the first buffer is refused
-  EXPECT_EQ(WatchedAllocationsAsked(), 1);
+  EXPECT_EQ(kel_InStr(source, find), 0);  /* exact for this call: 'a' is not 'A' */
+  EXPECT_EQ(kel_InStr(source, find), 4);  /* automatic again: the candidate at 2 fails in place */
   EXPECT_EQ(kel_InStr(source, find), 4);
-  EXPECT_EQ(WatchedAllocationsAsked(), 3);
-  EXPECT_EQ(WatchedAllocationsHeld(), 0);
-  StopWatchingAllocations();
+  EXPECT_EQ(AllocationsRefused(), 0);
+  RefuseAllocations(false);
   EXPECT_EQ(HostLockBalance(source), 0);
   EXPECT_EQ(HostLockBalance(find), 0);
 }
 
-}  // namespace
+}  /* namespace */

@@ -1,14 +1,16 @@
-// Every method of both plug-ins over short and long texts, each string
-// ending on the last byte before an inaccessible page and lying in read-only
-// pages: a read past the end of a source or a find, or a write into either,
-// crashes the sweep instead of passing unseen.
-//
-// The answers are held to what a caller can see without a model of the
-// search: results within bounds, a method agreeing with its twin, a search
-// answer pointing at bytes that match, a find cut from the text found where
-// it was cut, and both plug-ins agreeing on where characters begin. Every
-// call is also held to its frame: each lock undone, no host entry called by
-// the byte-wise searches, every result built from inside its source.
+/*
+** Every method of both plug-ins over short and long texts, each string
+** ending on the last byte before an inaccessible page and lying in read-only
+** pages: a read past the end of a source or a find, or a write into either,
+** crashes the sweep instead of passing unseen.
+**
+** The answers are held to what a caller can see without a model of the
+** search: results within bounds, a method agreeing with its twin, a search
+** answer pointing at bytes that match, a find cut from the text found where
+** it was cut, and both plug-ins agreeing on where characters begin. Every
+** call is also held to its frame: each lock undone, no host entry called by
+** the byte-wise searches, every result built from inside its source.
+*/
 #include <gtest/gtest.h>
 
 #include <stdint.h>
@@ -19,39 +21,40 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/host_fixture.h"
 #include "tests/support/plugin_calls.h"
 #include "tests/support/test_bytes.h"
 
 namespace {
 
-// Texts up to this length are swept with every Start and every run of up to
-// three bytes as a find.
+/* Texts up to this length are swept with every Start and every run of up to
+** three bytes as a find. */
 const uint32_t kLongestShortText = 40;
 
-// Long texts reach the walks and scans that go a word or a block at a time;
-// they are swept with the Starts and finds at their front, their end and
-// around multiples of 32 bytes, where such a pass hands over to the next.
+/* Long texts reach the walks and scans that go a word or a block at a time;
+** they are swept with the Starts and finds at their front, their end and
+** around multiples of 32 bytes, where such a pass hands over to the next. */
 const uint32_t kLongLengths[] = {65, 66, 67, 130, 131, 200};
 
-// A text of some length is the prefix and then the cycle over and over, cut
-// to that length; optionally with its last byte turned into a lead byte.
+/* A text of some length is the prefix and then the cycle over and over, cut
+** to that length; optionally with its last byte turned into a lead byte. */
 struct TextPattern {
   const char *prefix;
   const char *cycle;
-  bool alsoWithLeadLast;  // the cycle does not end on a lone lead byte by itself
+  bool alsoWithLeadLast;  /* the cycle does not end on a lone lead byte by itself */
 };
 
 const TextPattern kPatterns[] = {
-    {"", "aB@\\cD1 xyZ_q", true},                                  // ASCII runs beyond eight bytes
-    {"", "\x82\xA0", false},                                       // pairs; odd lengths end on a lone lead
-    {"x", "\x83\x61", false},                                      // pairs at odd offsets, letter second bytes
-    {"", "\x81", false},                                           // every byte both a lead and a trail byte
-    {"", "abcdefghi\x82\x61\x82 \xE0\x40\x81\x7F\xFC\xFC", true},  // a run, then pairs and leads standing alone
-    {"", "\xB1\xB2\\@\x81\\\xA0", true},                           // half-width katakana, 0x5C, '@'
+    {"", "aB@\\cD1 xyZ_q", true},                                  /* ASCII runs beyond eight bytes */
+    {"", "\x82\xA0", false},                                       /* pairs; odd lengths end on a lone lead */
+    {"x", "\x83\x61", false},                                      /* pairs at odd offsets, letter second bytes */
+    {"", "\x81", false},                                           /* every byte both a lead and a trail byte */
+    {"", "abcdefghi\x82\x61\x82 \xE0\x40\x81\x7F\xFC\xFC", true},  /* a run, then pairs and leads standing alone */
+    {"", "\xB1\xB2\\@\x81\\\xA0", true},                           /* half-width katakana, 0x5C, '@' */
 };
 
-// Bytes for the random texts: both cases, the bytes a pair can be made of,
-// and the ones that are neither lead nor trail.
+/* Bytes for the random texts: both cases, the bytes a pair can be made of,
+** and the ones that are neither lead nor trail. */
 const uint8_t kPalette[] = {0x00, 'a', 'A', 'z', 'Z', '@', 0x5C, 0x61, 0x41, 0x7F, 0x80, 0x81, 0x82,
                             0x9F, 0xA0, 0xB1, 0xDF, 0xE0, 0xEF, 0xFC, 0xFD, 0xFE, 0xFF, 0x20, '1'};
 
@@ -77,18 +80,18 @@ std::vector<std::string> TextsOfLength(uint32_t length) {
   return std::vector<std::string>(texts.begin(), texts.end());
 }
 
-// Whether a position (a byte offset or a character number) is one the
-// sweep dwells on: all of them in a short text; in a long one the first
-// few, the last few and those next to a multiple of 32.
+/* Whether a position (a byte offset or a character number) is one the
+** sweep dwells on: all of them in a short text; in a long one the first
+** few, the last few and those next to a multiple of 32. */
 bool Dwells(bool everything, int64_t position, int64_t end) {
   if (everything || position < 3 || position + 6 >= end) return true;
   const int64_t phase = position % 32;
   return phase == 31 || phase == 0 || phase == 1;
 }
 
-// The Starts for a text of length bytes and characters characters: the
-// extremes, below 1, and the positions the sweep dwells on, by character
-// and by byte, up to a little beyond the end.
+/* The Starts for a text of length bytes and characters characters: the
+** extremes, below 1, and the positions the sweep dwells on, by character
+** and by byte, up to a little beyond the end. */
 std::vector<int32_t> StartsFor(bool everything, uint32_t length, int64_t characters) {
   std::set<int64_t> values = {INT32_MIN, -1, 0, INT32_MAX};
   for (int64_t value = 1; value <= static_cast<int64_t>(length) + 2; ++value)
@@ -97,12 +100,14 @@ std::vector<int32_t> StartsFor(bool everything, uint32_t length, int64_t charact
   return std::vector<int32_t>(values.begin(), values.end());
 }
 
-// The Lengths that can make a difference from a Start with left characters
-// (or bytes) left: below 1, one, the rest, one more, and INT32_MAX, which
-// stands for every Length beyond. From the first and the last few Starts
-// also the other negative and inside cuts, one short of the rest and two;
-// from a Start outside the text (left 0) every Length gives the empty
-// string.
+/*
+** The Lengths that can make a difference from a Start with left characters
+** (or bytes) left: below 1, one, the rest, one more, and INT32_MAX, which
+** stands for every Length beyond. From the first and the last few Starts
+** also the other negative and inside cuts, one short of the rest and two;
+** from a Start outside the text (left 0) every Length gives the empty
+** string.
+*/
 std::vector<int32_t> LengthsFor(int64_t left, bool nearAnEnd) {
   std::set<int64_t> values = {INT32_MIN, 0, 1, INT32_MAX};
   if (left > 0) values.insert({left, left + 1});
@@ -135,58 +140,43 @@ bool IsLeadByte(char byte) {
 
 size_t gCalls;
 
-std::string Label(const char *method, const std::string &text, int32_t start, int32_t length) {
-  return std::string(method) + "(" + Hex(text) + ", " + std::to_string(start) + ", " + std::to_string(length) + ")";
+std::string Label(PluginMethod method, const std::string &text, int32_t start, int32_t length) {
+  return std::string(MethodName(method)) + "(" + Hex(text) + ", " + std::to_string(start) + ", " +
+         std::to_string(length) + ")";
 }
 
-// The frame of one substring call that has just been made with recording on:
-// one lock and one unlock of the source, one build, from inside the source
-// or from (null, 0). Gives the result's bytes.
-std::string CheckedCut(HostString source, HostString result, const char *method, const std::string &text,
-                       int32_t start, int32_t count) {
+/* One substring call with recording on, held to its frame
+** (tests/support/plugin_calls.h). Gives the result's bytes. */
+std::string CheckedCut(HostString source, PluginMethod method, const std::string &text, int32_t start,
+                       int32_t count) {
+  const SubstringPluginMethods &plugin = SubstringPlugin();
+  HostClearEvents();
+  HostString result = CallSubstring(plugin, method, source, start, count);
   ++gCalls;
   EXPECT_EQ(HostLockBalance(source), 0) << Label(method, text, start, count);
   EXPECT_EQ(HostEntryCallCount(), 3u) << Label(method, text, start, count);
-  const HostEvent *build = nullptr;
-  for (const HostEvent &event : HostEvents())
-    if (event.kind == kHostEventBuild) build = &event;
-  EXPECT_NE(build, nullptr) << Label(method, text, start, count);
-  if (build != nullptr) {
-    EXPECT_EQ(build->handle, result) << Label(method, text, start, count);
-    const uint8_t *address = static_cast<const uint8_t *>(build->address);
-    if (build->count == 0) {
-      EXPECT_EQ(address, nullptr) << Label(method, text, start, count) << ": empty result from a non-null address";
-    } else if (source == nullptr) {
-      ADD_FAILURE() << Label(method, text, start, count) << ": a result from a null source";
-    } else {
-      const uint8_t *bytes = TextOf(source);
-      EXPECT_TRUE(address >= bytes && build->count > 0 && address + build->count <= bytes + text.size())
-          << Label(method, text, start, count) << ": built from outside the source";
-    }
-  }
+  EXPECT_EQ(SubstringFrameProblem(source, result), "") << Label(method, text, start, count);
   return HostStringBytes(result);
 }
 
-// Where the characters of the text begin, as kel_Mid tells: the k-th one
-// begins where kel_Mid(k) leaves as many bytes as it gives. The last entry
-// is the text's length.
+/* Where the characters of the text begin, as kel_Mid tells: the k-th one
+** begins where kel_Mid(k) leaves as many bytes as it gives. The last entry
+** is the text's length. */
 std::vector<uint32_t> CharacterStarts(HostString source, const std::string &text) {
-  const SubstringPluginMethods &plugin = SubstringPlugin();
   std::vector<uint32_t> starts;
   size_t before = text.size() + 1;
   for (int32_t number = 1; static_cast<size_t>(number) <= text.size() + 1; ++number) {
-    HostClearEvents();
-    const std::string rest = CheckedCut(source, plugin.mid(source, number), "kel_Mid", text, number, 0);
-    EXPECT_TRUE(rest.size() < before || rest.empty()) << Label("kel_Mid", text, number, 0) << " did not advance";
+    const std::string rest = CheckedCut(source, kMid, text, number, 0);
+    EXPECT_TRUE(rest.size() < before || rest.empty()) << Label(kMid, text, number, 0) << " did not advance";
     EXPECT_TRUE(text.compare(text.size() - rest.size(), rest.size(), rest) == 0)
-        << Label("kel_Mid", text, number, 0) << " is no suffix";
+        << Label(kMid, text, number, 0) << " is no suffix";
     if (rest.empty()) break;
     starts.push_back(static_cast<uint32_t>(text.size() - rest.size()));
     before = rest.size();
   }
   EXPECT_TRUE(starts.empty() || starts[0] == 0) << Hex(text);
   starts.push_back(static_cast<uint32_t>(text.size()));
-  // One character is one byte, or two beginning with a lead byte.
+  /* One character is one byte, or two beginning with a lead byte. */
   for (size_t number = 0; number + 1 < starts.size(); ++number) {
     const uint32_t size = starts[number + 1] - starts[number];
     EXPECT_TRUE(size == 1 || (size == 2 && IsLeadByte(text[starts[number]])))
@@ -196,34 +186,31 @@ std::vector<uint32_t> CharacterStarts(HostString source, const std::string &text
 }
 
 void SweepSubstrings(const std::string &text, bool everything) {
-  const SubstringPluginMethods &plugin = SubstringPlugin();
   HostString source = HostNewString(text);
   const uint32_t length = static_cast<uint32_t>(text.size());
   const std::vector<uint32_t> starts = CharacterStarts(source, text);
   const int64_t characters = static_cast<int64_t>(starts.size()) - 1;
 
-  // What kel_Mid gives from the k-th character, k from 1 to the count.
+  /* What kel_Mid gives from the k-th character, k from 1 to the count. */
   auto restFrom = [&](int64_t number) { return text.substr(starts[static_cast<size_t>(number - 1)]); };
 
   for (int32_t start : StartsFor(everything, length, characters)) {
     const bool startsInside = start >= 1 && start <= characters;
-    // CharacterStarts has asked kel_Mid for every character and one more.
+    /* CharacterStarts has asked kel_Mid for every character and one more. */
     if (start < 1 || start > characters + 1) {
-      HostClearEvents();
-      const std::string mid = CheckedCut(source, plugin.mid(source, start), "kel_Mid", text, start, 0);
-      EXPECT_EQ(mid, "") << Label("kel_Mid", text, start, 0) << " gave " << Hex(mid);
+      const std::string mid = CheckedCut(source, kMid, text, start, 0);
+      EXPECT_EQ(mid, "") << Label(kMid, text, start, 0) << " gave " << Hex(mid);
     }
 
     const bool byteInside = start >= 1 && static_cast<uint32_t>(start) <= length;
-    HostClearEvents();
-    const std::string midB = CheckedCut(source, plugin.midB(source, start), "kel_MidB", text, start, 0);
+    const std::string midB = CheckedCut(source, kMidB, text, start, 0);
     const std::string expectedMidB = byteInside ? text.substr(static_cast<size_t>(start) - 1) : std::string();
-    EXPECT_EQ(midB, expectedMidB) << Label("kel_MidB", text, start, 0) << " gave " << Hex(midB);
+    EXPECT_EQ(midB, expectedMidB) << Label(kMidB, text, start, 0) << " gave " << Hex(midB);
 
     const int64_t charactersLeft = startsInside ? characters - start + 1 : 0;
     for (int32_t count : LengthsFor(charactersLeft, start <= 3 || charactersLeft <= 3)) {
-      // kel_LenMid(k, L) followed by kel_Mid(k + L) is kel_Mid(k); with L at
-      // least the characters left it is kel_Mid(k) itself.
+      /* kel_LenMid(k, L) followed by kel_Mid(k + L) is kel_Mid(k); with L at
+      ** least the characters left it is kel_Mid(k) itself. */
       std::string expected;
       if (startsInside && count >= 1) {
         if (count >= charactersLeft) {
@@ -233,28 +220,24 @@ void SweepSubstrings(const std::string &text, bool everything) {
           expected = text.substr(from, starts[static_cast<size_t>(start - 1 + count)] - from);
         }
       }
-      HostClearEvents();
-      const std::string lenMid =
-          CheckedCut(source, plugin.lenMid(source, start, count), "kel_LenMid", text, start, count);
-      EXPECT_EQ(lenMid, expected) << Label("kel_LenMid", text, start, count) << " gave " << Hex(lenMid);
+      const std::string lenMid = CheckedCut(source, kLenMid, text, start, count);
+      EXPECT_EQ(lenMid, expected) << Label(kLenMid, text, start, count) << " gave " << Hex(lenMid);
     }
 
     const int64_t bytesLeft = byteInside ? static_cast<int64_t>(length) - start + 1 : 0;
     for (int32_t count : LengthsFor(bytesLeft, start <= 3 || bytesLeft <= 3)) {
       std::string expected;
       if (byteInside && count >= 1) expected = text.substr(static_cast<size_t>(start) - 1, static_cast<size_t>(count));
-      HostClearEvents();
-      const std::string lenMidB =
-          CheckedCut(source, plugin.lenMidB(source, start, count), "kel_LenMidB", text, start, count);
-      EXPECT_EQ(lenMidB, expected) << Label("kel_LenMidB", text, start, count) << " gave " << Hex(lenMidB);
+      const std::string lenMidB = CheckedCut(source, kLenMidB, text, start, count);
+      EXPECT_EQ(lenMidB, expected) << Label(kLenMidB, text, start, count) << " gave " << Hex(lenMidB);
     }
   }
   EXPECT_EQ(Hex(HostStringBytes(source)), Hex(text)) << "a substring method changed its source";
 }
 
-// The finds for one text: the runs of one to three bytes and the characters
-// and pairs of characters where the sweep dwells, the text itself, finds
-// longer than the text, the empty find, and a few that need not occur.
+/* The finds for one text: the runs of one to three bytes and the characters
+** and pairs of characters where the sweep dwells, the text itself, finds
+** longer than the text, the empty find, and a few that need not occur. */
 std::vector<std::string> FindsFor(const std::string &text, const std::vector<uint32_t> &starts, bool everything) {
   static const char *const kOthers[] = {"a", "A", "z", "@", "\\", "1", "\x82", "\xA0", "\xFF", "@@", "zz",
                                         "\x82\xA0", "a\x82\x61", "A\x82\x41", "\x82\x61\x62", "a\x82"};
@@ -286,15 +269,15 @@ std::string SearchLabel(int32_t start, const std::string &text, const std::strin
          std::to_string(checkType);
 }
 
-// Check types that must act as exact matching, and ones that must act as
-// automatic, by their low 16 bits.
+/* Check types that must act as exact matching, and ones that must act as
+** automatic, by their low 16 bits. */
 const std::vector<int32_t> kExactCheckTypes = {1, -1, 65537, INT32_MAX, 32767};
 const std::vector<int32_t> kAutomaticCheckTypes = {65536, INT32_MIN, -65536};
 
 const int32_t kNotAsked = -1;
 
-// The character-wise search of one find from every Start of the plan, with
-// one check type; the answers by Start, kNotAsked where none was made.
+/* The character-wise search of one find from every Start of the plan, with
+** one check type; the answers by Start, kNotAsked where none was made. */
 std::vector<int32_t> SweepCharacterSearch(HostString source, HostString find, const std::string &text,
                                           const std::string &findBytes, const std::vector<uint32_t> &starts,
                                           const std::vector<int32_t> &startValues, int32_t checkType) {
@@ -320,8 +303,8 @@ std::vector<int32_t> SweepCharacterSearch(HostString source, HostString find, co
     EXPECT_TRUE(answer >= start && answer <= characters)
         << SearchLabel(start, text, findBytes, checkType) << " gave " << answer;
     if (answer < start || answer > characters) continue;
-    // The match begins at the answer's character, or, where nothing rules
-    // that out, on the second byte of the character before it.
+    /* The match begins at the answer's character, or, where nothing rules
+    ** that out, on the second byte of the character before it. */
     const uint32_t at = starts[static_cast<size_t>(answer - 1)];
     auto matchesAt = [&](size_t offset) {
       return checkType == 0 ? EqualFolded(text, offset, findBytes) : EqualExact(text, offset, findBytes);
@@ -344,8 +327,8 @@ void SweepSearches(const std::string &text, bool everything) {
 
   for (const std::string &findBytes : FindsFor(text, starts, everything)) {
     HostString find = HostNewString(findBytes);
-    // found[k]: the first character from the k-th on at which the find
-    // stands in the text as it is, or 0.
+    /* found[k]: the first character from the k-th on at which the find
+    ** stands in the text as it is, or 0. */
     std::vector<int32_t> found(static_cast<size_t>(characters) + 2, 0);
     for (int32_t number = characters; number >= 1 && !findBytes.empty(); --number)
       found[static_cast<size_t>(number)] = EqualExact(text, starts[static_cast<size_t>(number - 1)], findBytes)
@@ -358,15 +341,15 @@ void SweepSearches(const std::string &text, bool everything) {
       for (int32_t number = 1; number <= characters && !findBytes.empty(); ++number) {
         const int32_t answer = answers[static_cast<size_t>(number)];
         if (answer == kNotAsked) continue;
-        // Starting later finds nothing earlier: the first match from k is
-        // also the first from k + 1 unless it lies at k or inside k.
+        /* Starting later finds nothing earlier: the first match from k is
+        ** also the first from k + 1 unless it lies at k or inside k. */
         const int32_t next = answers[static_cast<size_t>(number) + 1];
         if (number < characters && next != kNotAsked) {
           EXPECT_TRUE(answer != 0 || next == 0) << SearchLabel(number, text, findBytes, checkType);
           EXPECT_TRUE(answer <= number + 1 || next == answer) << SearchLabel(number, text, findBytes, checkType);
         }
-        // The find where it stands in the text, beginning a character, is
-        // found there or before.
+        /* The find where it stands in the text, beginning a character, is
+        ** found there or before. */
         const int32_t standing = found[static_cast<size_t>(number)];
         if (standing != 0) {
           EXPECT_TRUE(answer != 0 && answer <= standing)
@@ -411,8 +394,8 @@ void SweepSearches(const std::string &text, bool everything) {
   EXPECT_EQ(Hex(HostStringBytes(source)), Hex(text)) << "a search changed its source";
 }
 
-// Every text of the sweep, short ones first, with whether it is swept in
-// full.
+/* Every text of the sweep, short ones first, with whether it is swept in
+** full. */
 struct SweptText {
   std::string text;
   bool everything;
@@ -427,23 +410,32 @@ std::vector<SweptText> SweptTexts() {
   return texts;
 }
 
-class GuardPageSweep : public ::testing::Test {
+class GuardPageSweep : public StandInHostTest {
  protected:
   void SetUp() override {
-    HostResetEntries();
-    HostClearEvents();
-    HostSetRecording(true);
+    StandInHostTest::SetUp();
     gCalls = 0;
   }
   void TearDown() override {
-    HostReleaseStrings();
-    HostSetRecording(true);
+    StandInHostTest::TearDown();
     SearchPlugin().checkType(0);
   }
 };
 
-// The sweep proves nothing unless the byte behind each text is unreadable
-// and the text itself cannot be written.
+/* Sweeps every text with one plug-in's methods, up to the first text that
+** fails; what says which plug-in, for the count of calls. */
+void SweepEveryText(void (*sweep)(const std::string &text, bool everything), const char *what) {
+  const std::vector<SweptText> texts = SweptTexts();
+  for (const SweptText &swept : texts) {
+    sweep(swept.text, swept.everything);
+    HostReleaseStrings();
+    if (::testing::Test::HasFailure()) break;
+  }
+  printf("%s sweep: %zu texts, %zu calls\n", what, texts.size(), gCalls);
+}
+
+/* The sweep proves nothing unless the byte behind each text is unreadable
+** and the text itself cannot be written. */
 TEST_F(GuardPageSweep, TextsEndRightBeforeAnInaccessiblePage) {
   for (const std::string &text : {std::string(), std::string("a"), std::string("abc\x82", 4)}) {
     HostString string = HostNewString(text);
@@ -455,32 +447,15 @@ TEST_F(GuardPageSweep, TextsEndRightBeforeAnInaccessiblePage) {
   }
 }
 
-TEST_F(GuardPageSweep, SubstringMethodsOverShortAndLongTexts) {
-  const std::vector<SweptText> texts = SweptTexts();
-  for (const SweptText &swept : texts) {
-    SweepSubstrings(swept.text, swept.everything);
-    HostReleaseStrings();
-    if (HasFailure()) break;
-  }
-  printf("substring sweep: %zu texts, %zu calls\n", texts.size(), gCalls);
-}
+TEST_F(GuardPageSweep, SubstringMethodsOverShortAndLongTexts) { SweepEveryText(SweepSubstrings, "substring"); }
 
-TEST_F(GuardPageSweep, SearchMethodsOverShortAndLongTexts) {
-  const std::vector<SweptText> texts = SweptTexts();
-  for (const SweptText &swept : texts) {
-    SweepSearches(swept.text, swept.everything);
-    HostReleaseStrings();
-    if (HasFailure()) break;
-  }
-  printf("search sweep: %zu texts, %zu calls\n", texts.size(), gCalls);
-}
+TEST_F(GuardPageSweep, SearchMethodsOverShortAndLongTexts) { SweepEveryText(SweepSearches, "search"); }
 
-// A null handle reads as the empty text: every method answers 0 or the empty
-// string; the searches lock nothing, the substring methods lock and unlock
-// the null handle they were given.
+/* A null handle reads as the empty text: every method answers 0 or the empty
+** string; the searches lock nothing, the substring methods lock and unlock
+** the null handle they were given. */
 TEST_F(GuardPageSweep, NullHandlesInEveryPosition) {
   const SearchPluginMethods &search = SearchPlugin();
-  const SubstringPluginMethods &substring = SubstringPlugin();
   HostString text = HostNewString("a\x82\xA0");
   const HostString sources[] = {nullptr, text};
   const std::vector<int32_t> values = StartsFor(true, 3, 2);
@@ -499,18 +474,13 @@ TEST_F(GuardPageSweep, NullHandlesInEveryPosition) {
         EXPECT_EQ(HostEntryCallCount(), 0u) << "a search with a null handle called the host";
       }
     }
-    for (int32_t count : values) {
-      HostClearEvents();
-      EXPECT_EQ(CheckedCut(nullptr, substring.lenMid(nullptr, start, count), "kel_LenMid", "", start, count), "");
-      HostClearEvents();
-      EXPECT_EQ(CheckedCut(nullptr, substring.lenMidB(nullptr, start, count), "kel_LenMidB", "", start, count), "");
-    }
-    HostClearEvents();
-    EXPECT_EQ(CheckedCut(nullptr, substring.mid(nullptr, start), "kel_Mid", "", start, 0), "");
-    HostClearEvents();
-    EXPECT_EQ(CheckedCut(nullptr, substring.midB(nullptr, start), "kel_MidB", "", start, 0), "");
+    for (PluginMethod method : {kMid, kMidB, kLenMid, kLenMidB})
+      for (int32_t count : values) {
+        EXPECT_EQ(CheckedCut(nullptr, method, "", start, count), "");
+        if (!TakesLength(method)) break;
+      }
   }
   search.checkType(0);
 }
 
-}  // namespace
+}  /* namespace */

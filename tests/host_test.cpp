@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "host/stand_in_host.h"
+#include "tests/support/host_fixture.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -22,19 +23,7 @@
 
 namespace {
 
-class HostTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    HostResetEntries();
-    HostClearEvents();
-    HostSetRecording(true);
-  }
-  void TearDown() override {
-    HostReleaseStrings();
-    HostResetEntries();
-    HostSetRecording(true);
-  }
-};
+typedef StandInHostTest HostTest;
 
 void *Resolve(const char *entryName) { return HostResolver()(entryName); }
 
@@ -342,4 +331,4 @@ TEST_F(HostTest, FailedLoadsSayWhy) {
   remove(notLibrary.c_str());
 }
 
-}  // namespace
+}  /* namespace */

@@ -1,21 +1,24 @@
-// The reference model against answers worked out by hand, then the loaded
-// plug-ins against the model over every small input: every source of up to
-// four bytes and every find of up to three over an alphabet that holds one
-// byte of each kind that the rules tell apart, every Start that matters and
-// the check types 0, 1 and 2; likewise every substring call over sources of
-// up to five bytes.
+/*
+** The reference model against answers worked out by hand, then the loaded
+** plug-ins against the model over every small input: every source of up to
+** four bytes and every find of up to three over an alphabet that holds one
+** byte of each kind that the search tells apart, every Start that matters and
+** the check types 0, 1 and 2; likewise every substring call over sources of
+** up to five bytes.
+*/
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "tests/support/method_cases.h"
 #include "tests/support/plugin_calls.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/test_bytes.h"
 
-// ---- The model by hand ------------------------------------------------------------
+/* ---- The model by hand ------------------------------------------------------------ */
 
-TEST(ReferenceModel, SplitsByTheStepRule) {
+TEST(ReferenceModel, SplitsTextsIntoCharacters) {
   struct SplitCase {
     std::string text;
     std::vector<size_t> sizes;
@@ -24,10 +27,10 @@ TEST(ReferenceModel, SplitsByTheStepRule) {
       {"", {}},
       {"\x82\xA0", {2}},
       {"\xFC\xFC\x81\x40\x9F\x7E\xE0\x80", {2, 2, 2, 2}},
-      {"\x82\x7F\x82\x3F\x82\xFD", {1, 1, 1, 1, 1, 1}},  // no trail byte behind the lead
-      {"\x80\x40\xA0\x40\xDF\x40\xFD\x40", {1, 1, 1, 1, 1, 1, 1, 1}},  // no lead byte in front
+      {"\x82\x7F\x82\x3F\x82\xFD", {1, 1, 1, 1, 1, 1}},  /* no trail byte behind the lead */
+      {"\x80\x40\xA0\x40\xDF\x40\xFD\x40", {1, 1, 1, 1, 1, 1, 1, 1}},  /* no lead byte in front */
       {"\x81\x81\x40", {2, 1}},
-      {"ab\x82", {1, 1, 1}},  // a lead byte in the last position stands alone
+      {"ab\x82", {1, 1, 1}},  /* a lead byte in the last position stands alone */
   };
   for (const SplitCase &testCase : cases) {
     std::vector<size_t> sizes;
@@ -36,58 +39,8 @@ TEST(ReferenceModel, SplitsByTheStepRule) {
   }
 }
 
-struct ModelSearchCase {
-  int32_t checkType;
-  int32_t start;
-  std::string source;
-  std::string find;
-  int32_t answer;
-};
-
 TEST(ReferenceModel, CharacterWiseSearch) {
-  const ModelSearchCase cases[] = {
-      {0, 1, "abcabc", "b", 2},
-      {0, 1, "ABC", "b", 2},
-      {2, 1, "ABC", "b", 0},
-      {0, 3, "abcabc", "a", 4},
-      {0, 3, "abc", "c", 3},
-      {0, 4, "abc", "c", 0},
-      {0, 1, "ab", "abc", 0},
-      {0, 0, "abc", "a", 0},
-      {0, INT32_MIN, "abc", "a", 0},
-      {0, INT32_MAX, "abc", "a", 0},
-      {0, 2, "\x82\xA0" "A", "A", 2},
-      {0, 3, "\x82\xA0" "A", "A", 0},
-      {0, 1, "\x82\xA0\x82\xA1x", "x", 3},
-      {0, 1, "\x81\x40\x40", "\x40", 2},  // the raw match on the second byte is passed over
-      {0, 1, "\x81\x40", "\x40", 0},
-      {0, 1, "\x81\x40\x40", "\x40\x40", 0},  // "@@" is not in an ideographic space and '@'
-      {2, 1, "\x81\x40\x40", "\x40\x40", 0},
-      {0, 1, "\x82\xA0\xA0\xA0", "\xA0\xA0", 2},
-      {0, 1, "\x82\x82\xA0", "\x82\xA0", 0},
-      {0, 1, "\x82\x20\x40", " @", 2},  // 0x20 is no trail byte, so 0x82 stands alone
-      {2, 1, "x1a", "1a", 2},
-      {2, 1, "x1A", "1a", 0},
-      // Letters fold where they are characters of their own, never as
-      // second bytes, and a double-byte character matches only itself.
-      {0, 1, "A\x82\x41", "a\x82\x61", 0},
-      {0, 1, "A\x82\x61", "a\x82\x61", 1},
-      {0, 1, "xA\x82\x41" "A\x82\x61", "a\x82\x61", 4},
-      {0, 1, "\x82\x41" "B", "\x82\x61" "b", 0},
-      {0, 1, "\x82\x61" "B", "\x82\x61" "b", 1},
-      {0, 1, "a\x82\x61", "A\x82\x41", 0},
-      {0, 1, "a\x82\x41", "A\x82\x41", 1},
-      {0, 1, "\x83\x42" "B", "\x83\x62" "b", 0},
-      {0, 1, "\x82\x61", "a", 0},
-      {0, 1, "\x82\x61" "A", "a", 2},
-      {0, 1, "\x82\x41\x40", "a@", 0},
-      {0, 1, "A\xB1", "a\xB1", 1},
-      {0, 1, "\x82\x61", "\x82\x41", 0},  // no one-byte letter in the find: exact
-      // A find that ends on a lone lead byte matches where the source pairs it.
-      {0, 1, "A\x82\xA0", "a\x82", 1},
-      {0, 1, "x\x82\xA0" "a\x82", "a\x82", 3},
-  };
-  for (const ModelSearchCase &testCase : cases) {
+  for (const CharSearchCase &testCase : kCharSearchCases) {
     ModelSearchState state = {static_cast<int16_t>(testCase.checkType)};
     EXPECT_EQ(ModelStartInStr(&state, testCase.start, &testCase.source, &testCase.find), testCase.answer)
         << Hex(testCase.source) << " from " << testCase.start << " for " << Hex(testCase.find) << ", check type "
@@ -95,11 +48,11 @@ TEST(ReferenceModel, CharacterWiseSearch) {
   }
 }
 
-// The state carries from row to row.
+/* The state carries from row to row. */
 TEST(ReferenceModel, CheckTypeSequence) {
   const std::string abc = "ABC", b = "b", upperA = "A", a = "a", empty;
   struct Row {
-    int32_t setTo;  // INT32_MIN: leave as is
+    int32_t setTo;  /* INT32_MIN: leave as is */
     int32_t start;
     const std::string *source;
     int32_t answer;
@@ -111,11 +64,11 @@ TEST(ReferenceModel, CheckTypeSequence) {
       {INT32_MIN, 1, &abc, 0, 2},
       {1, 1, &abc, 0, 0},
       {INT32_MIN, 1, &abc, 2, 0},
-      {1, 1, nullptr, 0, 1},  // a null handle leaves it
+      {1, 1, nullptr, 0, 1},  /* a null handle leaves it */
       {INT32_MIN, 1, &upperA, 0, 0},
-      {1, 1, &empty, 0, 0},   // an empty source ends it all the same
-      {1, 0, &abc, 0, 0},     // so does a Start below 1
-      {1, 9, &abc, 0, 0},     // and one beyond the end
+      {1, 1, &empty, 0, 0},   /* an empty source ends it all the same */
+      {1, 0, &abc, 0, 0},     /* so does a Start below 1 */
+      {1, 9, &abc, 0, 0},     /* and one beyond the end */
       {65536, 1, &abc, 2, 0},
       {65537, 1, &abc, 0, 0},
       {-1, 1, &abc, 0, -1},
@@ -134,41 +87,37 @@ TEST(ReferenceModel, CheckTypeSequence) {
   }
 }
 
-TEST(ReferenceModel, ByteWiseSearchAndSubstrings) {
-  const std::string abcabc = "abcabc", abc = "abc", ca = "ca", bc = "bc", b = "b", a = "a", empty;
-  const std::string pairs = "\x82\xA0\x82\xA0", cut = "\xA0\x82";
-  EXPECT_EQ(ModelInStrB(&abcabc, &ca), 3);
-  EXPECT_EQ(ModelInStrB(&abc, &abcabc), 0);
-  EXPECT_EQ(ModelInStrB(&pairs, &cut), 2);  // bytes, not characters
-  EXPECT_EQ(ModelStartInStrB(4, &abcabc, &a), 4);
-  EXPECT_EQ(ModelStartInStrB(5, &abcabc, &a), 0);
-  EXPECT_EQ(ModelStartInStrB(3, &abcabc, &bc), 5);
-  EXPECT_EQ(ModelStartInStrB(6, &abcabc, &bc), 0);
-  EXPECT_EQ(ModelStartInStrB(0, &abcabc, &a), 0);
-  EXPECT_EQ(ModelStartInStrB(1, &abc, &empty), 0);
-  EXPECT_EQ(ModelStartInStrB(1, nullptr, &a), 0);
+/* What the model answers to one substring method. */
+static std::string ModelSubstring(PluginMethod method, const std::string *source, int32_t start, int32_t length) {
+  switch (method) {
+    case kMid: return ModelMid(source, start);
+    case kMidB: return ModelMidB(source, start);
+    case kLenMid: return ModelLenMid(source, start, length);
+    default: return ModelLenMidB(source, start, length);
+  }
+}
 
-  const std::string aKb = "a\x82\xA0" "b", loneLead = "\x82", noTrail = "\x82\x20x";
-  EXPECT_EQ(ModelMid(&abc, 3), "c");
-  EXPECT_EQ(ModelMid(&abc, 4), "");
-  EXPECT_EQ(ModelMid(&abc, 0), "");
-  EXPECT_EQ(ModelLenMid(&abc, 2, 5), "bc");
-  EXPECT_EQ(ModelLenMid(&abc, 1, -3), "");
-  EXPECT_EQ(ModelLenMidB(&abc, 2, INT32_MAX), "bc");
-  EXPECT_EQ(ModelMid(&aKb, 2), "\x82\xA0" "b");
-  EXPECT_EQ(ModelLenMid(&aKb, 2, 1), "\x82\xA0");
-  EXPECT_EQ(ModelMid(&aKb, 4), "");
-  EXPECT_EQ(ModelMidB(&aKb, 3), "\xA0" "b");
-  EXPECT_EQ(ModelLenMidB(&aKb, 2, 1), "\x82");
-  EXPECT_EQ(ModelMid(&noTrail, 2), " x");
-  EXPECT_EQ(ModelLenMid(&loneLead, 1, 1), "\x82");
-  EXPECT_EQ(ModelMid(&loneLead, 2), "");
+TEST(ReferenceModel, ByteWiseSearchAndSubstrings) {
+  for (const ByteSearchCase &testCase : kByteSearchCases) {
+    const std::string *source = &testCase.source, *find = &testCase.find;
+    const int32_t answer =
+        testCase.method == kInStrB ? ModelInStrB(source, find) : ModelStartInStrB(testCase.start, source, find);
+    EXPECT_EQ(answer, testCase.answer) << MethodName(testCase.method) << " " << Hex(testCase.source) << " for "
+                                       << Hex(testCase.find) << " from " << testCase.start;
+  }
+  for (const SubstringCase &testCase : kSubstringCases)
+    EXPECT_EQ(Hex(ModelSubstring(testCase.method, &testCase.source, testCase.start, testCase.length)),
+              Hex(testCase.result))
+        << MethodName(testCase.method) << "(" << Hex(testCase.source) << ", " << testCase.start << ", "
+        << testCase.length << ")";
+  const std::string a = "a";
+  EXPECT_EQ(ModelStartInStrB(1, nullptr, &a), 0);
   EXPECT_EQ(ModelMid(nullptr, 1), "");
 }
 
-// ---- The plug-ins against the model ----------------------------------------------------
+/* ---- The plug-ins against the model ---------------------------------------------------- */
 
-// Every text of minLength to maxLength bytes over the alphabet.
+/* Every text of minLength to maxLength bytes over the alphabet. */
 static std::vector<std::string> AllTexts(const std::string &alphabet, size_t minLength, size_t maxLength) {
   std::vector<std::string> texts;
   std::vector<std::string> ofLength = {std::string()};
@@ -182,8 +131,8 @@ static std::vector<std::string> AllTexts(const std::string &alphabet, size_t min
   return texts;
 }
 
-// Every Start (or Length) from below 1 to one past the end; with extremes,
-// the largest and smallest values too.
+/* Every Start (or Length) from below 1 to one past the end; with extremes,
+** the largest and smallest values too. */
 static std::vector<int32_t> StartsFor(size_t length, bool extremes) {
   std::vector<int32_t> starts;
   if (extremes) starts = {INT32_MIN, INT32_MAX};
@@ -191,8 +140,8 @@ static std::vector<int32_t> StartsFor(size_t length, bool extremes) {
   return starts;
 }
 
-// Collects mismatches and reports the first few in full; the rest would
-// only repeat them.
+/* Collects mismatches and reports the first few in full; the rest would
+** only repeat them. */
 struct MismatchLog {
   int count;
 };
@@ -212,11 +161,13 @@ static void CompareNumber(MismatchLog *log, int32_t got, int32_t expected, const
            std::to_string(expected), std::to_string(got));
 }
 
-// One byte of each kind that the search tells apart: a lower- and an
-// upper-case letter (trail bytes both), '@' (a trail byte and no letter, the
-// second byte of the ideographic space, and the neighbour of 'A'), a lead
-// byte (every lead byte is a trail byte too, so it pairs with itself) and
-// '1', which is no trail byte.
+/*
+** One byte of each kind that the search tells apart: a lower- and an
+** upper-case letter (trail bytes both), '@' (a trail byte and no letter, the
+** second byte of the ideographic space, and the neighbour of 'A'), a lead
+** byte (every lead byte is a trail byte too, so it pairs with itself) and
+** '1', which is no trail byte.
+*/
 static const char kSearchAlphabet[] = "aA@\x82" "1";
 
 TEST(ModelAgainstPlugins, EverySmallSearch) {
@@ -238,12 +189,12 @@ TEST(ModelAgainstPlugins, EverySmallSearch) {
   for (size_t sourceIndex = 0; sourceIndex < sources.size(); ++sourceIndex) {
     const std::string &source = sources[sourceIndex];
     HostString sourceHandle = sourceHandles[sourceIndex];
-    // The extremes take the paths of -1 and of one past the end here.
+    /* The extremes take the paths of -1 and of one past the end here. */
     const std::vector<int32_t> starts = StartsFor(source.size(), false);
     for (size_t findIndex = 0; findIndex < finds.size(); ++findIndex) {
       const std::string &find = finds[findIndex];
       HostString findHandle = findHandles[findIndex];
-      // Set once, 0 and 2 must last through every call.
+      /* Set once, 0 and 2 must last through every call. */
       for (int32_t checkType : {0, 2}) {
         plugin.checkType(checkType);
         ModelInStrCheckType(&model, checkType);
@@ -254,7 +205,7 @@ TEST(ModelAgainstPlugins, EverySmallSearch) {
                         checkType);
         }
       }
-      // 1 acts once; the kel_InStr behind it shows that it was used up.
+      /* 1 acts once; the kel_InStr behind it shows that it was used up. */
       for (int32_t start : starts) {
         plugin.checkType(1);
         ModelInStrCheckType(&model, 1);
@@ -270,7 +221,7 @@ TEST(ModelAgainstPlugins, EverySmallSearch) {
         CompareNumber(&log, plugin.startInStrB(start, sourceHandle, findHandle),
                       ModelStartInStrB(start, &source, &find), "kel_StartInStrB", start, &source, &find, 0);
     }
-    // A null find leaves check type 1 in place; an empty one uses it up.
+    /* A null find leaves check type 1 in place; an empty one uses it up. */
     plugin.checkType(1);
     ModelInStrCheckType(&model, 1);
     CompareNumber(&log, plugin.inStr(sourceHandle, nullptr), ModelInStr(&model, &source, nullptr), "kel_InStr", 1,
@@ -284,7 +235,7 @@ TEST(ModelAgainstPlugins, EverySmallSearch) {
                   nullptr, &source, 0);
   }
   EXPECT_EQ(log.count, 0) << "mismatches in all";
-  // Each locking call locks and unlocks both strings; nothing else calls the host.
+  /* Each locking call locks and unlocks both strings; nothing else calls the host. */
   EXPECT_EQ(HostEntryCallCount(), 4 * lockingCalls);
   for (HostString handle : sourceHandles) EXPECT_EQ(HostLockBalance(handle), 0);
   for (HostString handle : findHandles) EXPECT_EQ(HostLockBalance(handle), 0);
@@ -293,36 +244,22 @@ TEST(ModelAgainstPlugins, EverySmallSearch) {
   HostReleaseStrings();
 }
 
-// The step rule sees three kinds of byte: lead bytes (which are all trail
-// bytes too), trail bytes that are no lead bytes, and the rest. One of each
-// stands for all of its kind.
+/* Cutting a text into characters sees three kinds of byte: lead bytes
+** (which are all trail bytes too), trail bytes that are no lead bytes, and
+** the rest. One of each stands for all of its kind. */
 static const char kSubstringAlphabet[] = "\x82" "a1";
 
-static const char *const kSubstringNames[] = {"kel_Mid", "kel_MidB", "kel_LenMid", "kel_LenMidB"};
-
-static std::string ModelSubstring(int method, const std::string *source, int32_t start, int32_t length) {
-  switch (method) {
-    case 0: return ModelMid(source, start);
-    case 1: return ModelMidB(source, start);
-    case 2: return ModelLenMid(source, start, length);
-    default: return ModelLenMidB(source, start, length);
-  }
-}
-
-// One substring call against the model; the result must be a string the
-// host built, never the source handed back.
-static void CompareSubstring(MismatchLog *log, const SubstringPluginMethods &plugin, int method,
+/* One substring call against the model; the result must be a string the
+** host built, never the source handed back. */
+static void CompareSubstring(MismatchLog *log, const SubstringPluginMethods &plugin, PluginMethod method,
                              const std::string *source, HostString handle, int32_t start, int32_t length) {
-  HostString result = method == 0   ? plugin.mid(handle, start)
-                      : method == 1 ? plugin.midB(handle, start)
-                      : method == 2 ? plugin.lenMid(handle, start, length)
-                                    : plugin.lenMidB(handle, start, length);
+  HostString result = CallSubstring(plugin, method, handle, start, length);
   const std::string got = HostStringBytes(result);
   const std::string expected = ModelSubstring(method, source, start, length);
   if (got == expected && result != nullptr && (handle == nullptr || result != handle)) return;
   Mismatch(log,
-           std::string(kSubstringNames[method]) + "(" + Describe(source) + ", " + std::to_string(start) +
-               (method >= 2 ? ", " + std::to_string(length) : "") + ")",
+           std::string(MethodName(method)) + "(" + Describe(source) + ", " + std::to_string(start) +
+               (TakesLength(method) ? ", " + std::to_string(length) : "") + ")",
            Hex(expected), result == nullptr ? "a null handle" : result == handle ? "the source" : Hex(got));
 }
 
@@ -332,20 +269,20 @@ TEST(ModelAgainstPlugins, EverySmallSubstring) {
   HostSetRecording(false);
   std::vector<std::string> sources = AllTexts(kSubstringAlphabet, 0, 5);
   for (size_t index = 0; index <= sources.size(); ++index) {
-    // The last round is the null handle.
+    /* The last round is the null handle. */
     const std::string *source = index < sources.size() ? &sources[index] : nullptr;
     HostString handle = source != nullptr ? HostNewString(*source) : nullptr;
     const std::vector<int32_t> values = StartsFor(source != nullptr ? source->size() : 0, true);
     HostClearEvents();
     size_t calls = 0;
-    for (int method = 0; method < 4; ++method)
+    for (PluginMethod method : {kMid, kMidB, kLenMid, kLenMidB})
       for (int32_t start : values)
         for (int32_t length : values) {
           CompareSubstring(&log, plugin, method, source, handle, start, length);
           ++calls;
-          if (method < 2) break;  // no Length
+          if (!TakesLength(method)) break;
         }
-    // Lock, unlock and build, once each per call.
+    /* Lock, unlock and build, once each per call. */
     EXPECT_EQ(HostEntryCallCount(), 3 * calls) << Describe(source);
     EXPECT_EQ(HostLockBalance(handle), 0);
     HostReleaseStrings();
@@ -354,11 +291,13 @@ TEST(ModelAgainstPlugins, EverySmallSubstring) {
   HostSetRecording(true);
 }
 
-// Pieces that longer texts are made of: runs of ASCII (which the walks pass
-// in blocks), letters of both cases, '@' and 0x5C, double-byte characters
-// (with a letter, '@' or 0x5C as second byte, too), half-width katakana, a
-// lead byte before a byte that is no trail byte, and bytes that are never
-// lead bytes.
+/*
+** Pieces that longer texts are made of: runs of ASCII (which the walks pass
+** in blocks), letters of both cases, '@' and 0x5C, double-byte characters
+** (with a letter, '@' or 0x5C as second byte, too), half-width katakana, a
+** lead byte before a byte that is no trail byte, and bytes that are never
+** lead bytes.
+*/
 static const char *const kPieces[] = {
     "abcdefgh", "ABCDEFGH", "xyz", "a", "A", "b", "B", "@", "\\", " ", "1",
     "\x82\xA0", "\x81\x40", "\x83\x61", "\x83\x41", "\x83\x62", "\x83\x42", "\x95\x5C", "\x93\xFA\x96\x7B",
@@ -369,13 +308,13 @@ static std::string RandomText(uint32_t *state, size_t pieces) {
   std::string text;
   const size_t kinds = sizeof kPieces / sizeof *kPieces;
   for (size_t count = 0; count < pieces; ++count) text += kPieces[NextRandom(state) % kinds];
-  // Now and then a lead byte last, standing alone.
+  /* Now and then a lead byte last, standing alone. */
   if (NextRandom(state) % 4 == 0) text += '\x82';
   return text;
 }
 
-// A find cut out of the source, its letters' case flipped at random, or
-// made of pieces of its own.
+/* A find cut out of the source, its letters' case flipped at random, or
+** made of pieces of its own. */
 static std::string RandomFind(uint32_t *state, const std::string &source) {
   if (source.empty() || NextRandom(state) % 4 == 0) return RandomText(state, 1 + NextRandom(state) % 2);
   const size_t offset = NextRandom(state) % source.size();
@@ -386,8 +325,8 @@ static std::string RandomFind(uint32_t *state, const std::string &source) {
   return find;
 }
 
-// Texts long enough for the walks' and scans' wide paths (in both word
-// sizes), built at random but the same on every run and platform.
+/* Texts long enough for the walks' and scans' wide paths (in both word
+** sizes), built at random but the same on every run and platform. */
 TEST(ModelAgainstPlugins, LongerTexts) {
   const SearchPluginMethods &search = SearchPlugin();
   const SubstringPluginMethods &substring = SubstringPlugin();
@@ -418,7 +357,7 @@ TEST(ModelAgainstPlugins, LongerTexts) {
     }
     const int32_t positions[] = {1, chars, bytes, static_cast<int32_t>(1 + NextRandom(&state) % (bytes + 1)),
                                  static_cast<int32_t>(NextRandom(&state) % (chars + 2)), INT32_MAX};
-    for (int method = 0; method < 4; ++method)
+    for (PluginMethod method : {kMid, kMidB, kLenMid, kLenMidB})
       CompareSubstring(&log, substring, method, &source, sourceHandle, positions[NextRandom(&state) % 6],
                        positions[NextRandom(&state) % 6]);
     if (round % 100 == 99) HostReleaseStrings();

@@ -1,5 +1,7 @@
-// The skip-table engine on bytes alone: the tables it builds and the matches
-// it reports, against a plain left-to-right comparison.
+/*
+** The skip-table engine on bytes alone: the tables it builds and the matches
+** it reports, against a plain left-to-right comparison.
+*/
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -10,8 +12,8 @@
 #include "search/skip_search.h"
 #include "tests/support/test_bytes.h"
 
-// An exact-size heap copy, so that a read past either end is caught by the
-// sanitizers of the native build.
+/* An exact-size heap copy, so that a read past either end is caught by the
+** sanitizers of the native build. */
 static std::unique_ptr<uint8_t[]> ExactCopy(const std::string &text) {
   std::unique_ptr<uint8_t[]> copy(new uint8_t[text.size() + (text.empty() ? 1 : 0)]);
   memcpy(copy.get(), text.data(), text.size());
@@ -41,13 +43,13 @@ TEST(SkipTable, FoldedBuildGivesBothCasesOneEntry) {
   ExpectTable("aB1", {{'A', 2}, {'a', 2}, {'B', 1}, {'b', 1}, {'1', 0}}, 3);
   BuildFoldedSkipTableFrom(Bytes("x"), 1);
   ExpectTable("x", {{'x', 0}, {'X', 0}}, 1);
-  // Bytes from 0x80 up fold to nothing else.
+  /* Bytes from 0x80 up fold to nothing else. */
   BuildFoldedSkipTableFrom(Bytes("\xE0\x82"), 2);
   ExpectTable("e0 82", {{0xE0, 1}, {0x82, 0}}, 2);
 }
 
-// The builders a method calls read the find through the host string's
-// published layout; a null handle reads as the empty text.
+/* The builders a method calls read the find through the host string's
+** published layout; a null handle reads as the empty text. */
 TEST(SkipTable, BuildsFromHostStrings) {
   const uint8_t storage[] = {3, 'a', 'B', '1'};
   HostStringRecord record = {0, storage, 0, 3};
@@ -65,7 +67,7 @@ struct SearchCase {
   bool folded;
   std::string text;
   std::string find;
-  size_t answer;  // offset of the match; the text length for none
+  size_t answer;  /* offset of the match; the text length for none */
 };
 
 static size_t Search(bool folded, const std::string &text, const std::string &find) {
@@ -85,17 +87,17 @@ TEST(SkipSearch, FindsTheLeftmostMatch) {
       {false, "abcabc", "ca", 2},
       {false, "aaa", "aa", 0},
       {false, "hello", "z", 5},
-      {false, "aaba", "ba", 2},   // a failed compare whose shift would go back moves on by one
-      {false, "abc", "abcd", 3},  // longer than the range: the end, nothing read
-      {false, "", "a", 0},        // an empty range answers its start
+      {false, "aaba", "ba", 2},   /* a failed compare whose shift would go back moves on by one */
+      {false, "abc", "abcd", 3},  /* longer than the range: the end, nothing read */
+      {false, "", "a", 0},        /* an empty range answers its start */
       {false, "ABC", "b", 3},
-      {false, "\x82\xA0\x82\xA0", "\xA0\x82", 1},  // bytes only: inside a character
+      {false, "\x82\xA0\x82\xA0", "\xA0\x82", 1},  /* bytes only: inside a character */
       {true, "xAbC", "aBc", 1},
       {true, "ABCD", "cd", 2},
       {true, "xyz", "Y", 1},
-      {true, "\xC0", "\xE0", 1},            // no folding from 0x80 up
-      {true, "\x82\x41", "\x82\x61", 0},    // the second byte of a character folds here
-      {true, "@[`{", "`", 2},               // neighbours of the letters stay apart
+      {true, "\xC0", "\xE0", 1},            /* no folding from 0x80 up */
+      {true, "\x82\x41", "\x82\x61", 0},    /* the second byte of a character folds here */
+      {true, "@[`{", "`", 2},               /* neighbours of the letters stay apart */
   };
   for (const SearchCase &testCase : cases)
     EXPECT_EQ(Search(testCase.folded, testCase.text, testCase.find), testCase.answer)
@@ -112,8 +114,8 @@ TEST(SkipSearch, SearchesLeaveTheTableAlone) {
   EXPECT_EQ(memcmp(before, SkipTable, sizeof before), 0);
 }
 
-// The byte-wise search builds no table for a one-byte find, so that search
-// must not depend on what an earlier build left.
+/* The byte-wise search builds no table for a one-byte find, so that search
+** must not depend on what an earlier build left. */
 TEST(SkipSearch, OneByteFindsReadNoTableEntry) {
   const std::string text = "xxAyb", longFind = "yb";
   BuildSkipTableFrom(Bytes(longFind), 2);
@@ -122,7 +124,7 @@ TEST(SkipSearch, OneByteFindsReadNoTableEntry) {
   EXPECT_EQ(FoldedSkipSearch(Bytes(text), Bytes(folded), Size(text), 1), Bytes(text) + 2);
 }
 
-// The leftmost position where the find matches, compared plainly.
+/* The leftmost position where the find matches, compared plainly. */
 static size_t PlainSearch(bool folded, const std::string &text, const std::string &find) {
   for (size_t start = 0; start + find.size() <= text.size(); ++start) {
     size_t index = 0;
@@ -151,7 +153,7 @@ TEST(SkipSearch, AgreesWithAPlainSearchOnSmallAlphabets) {
     const int letters = 2 + static_cast<int>(NextRandom(&seed) % 5);
     for (int index = 0; index < textLength; ++index) text.push_back(alphabet[NextRandom(&seed) % letters]);
     for (int index = 0; index < findLength; ++index) find.push_back(alphabet[NextRandom(&seed) % letters]);
-    // Take the find from the text now and then, so that matches are common.
+    /* Take the find from the text now and then, so that matches are common. */
     if (round % 3 == 0 && textLength >= findLength) find = text.substr(NextRandom(&seed) % (textLength - findLength + 1), findLength);
     for (bool folded : {false, true})
       ASSERT_EQ(Search(folded, text, find), PlainSearch(folded, text, find))
@@ -159,15 +161,18 @@ TEST(SkipSearch, AgreesWithAPlainSearchOnSmallAlphabets) {
   }
 }
 
-// A one-byte find is a scan, in the folded form for either case form of the
-// byte. Every byte value as the find, in texts made of all the bytes that
-// must not match it, alone and then with one of its forms at each place:
-// among the first bytes, which are tested one at a time, inside the wide
-// steps, and among the bytes behind the last of them.
+/*
+** A one-byte find is a scan, in the folded form for either case form of the
+** byte. Every byte value as the find, in texts made of all the bytes that
+** must not match it, alone and then with one of its forms at each place:
+** among the first bytes, which are tested one at a time, inside the wide
+** steps, and among the bytes behind the last of them.
+*/
 TEST(SkipSearch, OneByteFindsStopAtTheFirstFormOfTheirByte) {
   for (int value = 0; value < 256; ++value) {
     const std::string find(1, static_cast<char>(value));
-    const uint8_t upper = kUpperCaseMap[value], lower = kLowerCaseMap[value];
+    const uint8_t upper = static_cast<uint8_t>(value >= 'a' && value <= 'z' ? value - 0x20 : value);
+    const uint8_t lower = static_cast<uint8_t>(value >= 'A' && value <= 'Z' ? value + 0x20 : value);
     std::string others;
     for (int other = 0; other < 256; ++other)
       if (other != upper && other != lower) others.push_back(static_cast<char>(other));
@@ -184,7 +189,7 @@ TEST(SkipSearch, OneByteFindsStopAtTheFirstFormOfTheirByte) {
         }
     }
   }
-  // Several forms, and their neighbours, in one text: the first form counts.
+  /* Several forms, and their neighbours, in one text: the first form counts. */
   uint32_t seed = 5;
   const char alphabet[] = {'a', 'A', '`', '@', '{', '[', '\xC1', '\xE1'};
   for (int round = 0; round < 4000; ++round) {

@@ -1,5 +1,7 @@
-// What a caller of the substring methods can rely on, checked on the byte
-// ranges they cut, over many small texts.
+/*
+** What a caller of the substring methods can rely on, checked on the byte
+** ranges they cut, over many small texts.
+*/
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +12,8 @@
 #include "tests/support/test_bytes.h"
 
 static std::string RangeText(const SubstringRange &range) {
-  if (range.length == 0) return std::string();
-  return std::string(reinterpret_cast<const char *>(range.start), range.length);
+  if (range.byteCount == 0) return std::string();
+  return std::string(reinterpret_cast<const char *>(range.bytes), range.byteCount);
 }
 
 TEST(SubstringRanges, RelationsHoldOnEveryText) {
@@ -23,30 +25,30 @@ TEST(SubstringRanges, RelationsHoldOnEveryText) {
     for (int index = 0; index < length; ++index) text.push_back(alphabet[NextRandom(&seed) % sizeof alphabet]);
     const uint8_t *bytes = Bytes(text);
     const uint32_t size = Size(text);
-    std::vector<uint32_t> starts;  // every character start, then the end
+    std::vector<uint32_t> starts;  /* every character start, then the end */
     for (uint32_t position = 0; position < size; position += SjisCharSize(bytes, size, position)) starts.push_back(position);
     starts.push_back(size);
     const int32_t characters = static_cast<int32_t>(starts.size()) - 1;
 
-    for (int32_t start = 1; start <= characters + 2; ++start) {
-      const std::string mid = RangeText(MidChars(bytes, size, start, 0));
-      const std::string midBytes = RangeText(MidBytes(bytes, size, start, 0));
-      for (int32_t count = characters - start + 1; count <= characters + 1; ++count) {
+    for (uint32_t first = 0; first <= static_cast<uint32_t>(characters) + 1; ++first) {
+      const std::string mid = RangeText(CharRange(bytes, size, first, kToTheEnd));
+      const std::string midBytes = RangeText(ByteRange(bytes, size, first, kToTheEnd));
+      for (int32_t count = characters - static_cast<int32_t>(first); count <= characters + 1; ++count) {
         if (count < 1) continue;
-        EXPECT_EQ(RangeText(LenMidChars(bytes, size, start, count)), mid) << Hex(text) << " " << start;
+        EXPECT_EQ(RangeText(CharRange(bytes, size, first, static_cast<uint32_t>(count))), mid) << Hex(text) << " " << first;
       }
-      EXPECT_EQ(RangeText(LenMidBytes(bytes, size, start, 2147483647)), midBytes) << Hex(text) << " " << start;
-      // A character-wise cut begins and ends on character starts.
-      for (int32_t count = 1; count <= characters + 1; ++count) {
-        const SubstringRange range = LenMidChars(bytes, size, start, count);
-        if (range.length == 0) continue;
-        const uint32_t first = static_cast<uint32_t>(range.start - bytes);
+      EXPECT_EQ(RangeText(ByteRange(bytes, size, first, 2147483647)), midBytes) << Hex(text) << " " << first;
+      /* A character-wise cut begins and ends on character starts. */
+      for (uint32_t count = 1; count <= static_cast<uint32_t>(characters) + 1; ++count) {
+        const SubstringRange range = CharRange(bytes, size, first, count);
+        if (range.byteCount == 0) continue;
+        const uint32_t offset = static_cast<uint32_t>(range.bytes - bytes);
         bool beginsAtStart = false, endsAtStart = false;
         for (uint32_t boundary : starts) {
-          beginsAtStart |= boundary == first;
-          endsAtStart |= boundary == first + range.length;
+          beginsAtStart |= boundary == offset;
+          endsAtStart |= boundary == offset + range.byteCount;
         }
-        EXPECT_TRUE(beginsAtStart && endsAtStart) << Hex(text) << " " << start << "," << count;
+        EXPECT_TRUE(beginsAtStart && endsAtStart) << Hex(text) << " " << first << "," << count;
       }
     }
   }

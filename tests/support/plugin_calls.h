@@ -1,20 +1,100 @@
-// The two plug-ins as a host program sees them: loaded through our stand-in
-// host, their methods looked up by the names they registered and called
-// with the types their declarations give.
+/*
+** The two plug-ins as a host program sees them, for the tests and the
+** plug-in fuzzer alike: the nine methods in the order the plug-ins register
+** them, their declarations and function types, loading through our stand-in
+** host by base name, one dispatch per plug-in, and what the host recorded of
+** a call.
+**
+** A plug-in is named by its base name ("KelInStr", "KelMid", or another
+** build of the same sources, such as the fuzzer's traced twins), so any
+** build of either plug-in loads and is called the same way. Everything here
+** works without GoogleTest; the instances the test programs share, whose
+** loads are test expectations, are defined in tests/support/plugin_instances.cpp.
+*/
 #ifndef KEL_TESTS_PLUGIN_CALLS_H
 #define KEL_TESTS_PLUGIN_CALLS_H
 
-#include <gtest/gtest.h>
+#include <stdint.h>
 
 #include <string>
 #include <vector>
 
+#include "common/host_interface.h"
 #include "host/stand_in_host.h"
-#include "tests/support/method_types.h"
 
+/* The search plug-in's five methods, then the substring plug-in's four,
+** each plug-in's in the order it registers them. */
+enum PluginMethod {
+  kCheckType,
+  kInStr,
+  kStartInStr,
+  kInStrB,
+  kStartInStrB,
+  kMid,
+  kMidB,
+  kLenMid,
+  kLenMidB,
+  kPluginMethodCount
+};
 
+struct PluginMethodText {
+  const char *name;
+  const char *declaration; /* byte for byte as registered */
+};
+
+inline constexpr PluginMethodText kPluginMethods[kPluginMethodCount] = {
+    {"kel_InStrCheckType", "kel_InStrCheckType( Type as Integer )"},
+    {"kel_InStr", "kel_InStr(Source as String, find as String) as Integer"},
+    {"kel_StartInStr", "kel_StartInStr(Start as Integer, Source as string, find as String) as Integer"},
+    {"kel_InStrB", "kel_InStrB(Source as String, find as String) as Integer"},
+    {"kel_StartInStrB", "kel_StartInStrB(Start as Integer, Source as string, find as String) as Integer"},
+    {"kel_Mid", "kel_Mid(Source as String, Start as Integer) as String"},
+    {"kel_MidB", "kel_MidB(Source as String, Start as Integer) as String"},
+    {"kel_LenMid", "kel_LenMid(Source as string, Start as Integer, Length as Integer) as String"},
+    {"kel_LenMidB", "kel_LenMidB(Source as string, Start as Integer, Length as Integer) as String"},
+};
+
+inline constexpr const char *kSearchPluginName = "KelInStr";
+inline constexpr const char *kSubstringPluginName = "KelMid";
+
+inline const char *MethodName(PluginMethod method) { return kPluginMethods[method].name; }
+
+/* The arguments each method takes, besides Source. */
+inline bool IsSubstringMethod(PluginMethod method) { return method >= kMid; }
+inline bool TakesFind(PluginMethod method) { return method != kCheckType && !IsSubstringMethod(method); }
+inline bool TakesStart(PluginMethod method) {
+  return method == kStartInStr || method == kStartInStrB || IsSubstringMethod(method);
+}
+inline bool TakesLength(PluginMethod method) { return method == kLenMid || method == kLenMidB; }
+
+/* The character-wise searches lock their strings; the byte-wise ones never
+** call the host. */
+inline bool IsCharacterWiseSearch(PluginMethod method) { return method == kInStr || method == kStartInStr; }
+
+/* The declarations from first up to, not including, end. */
+inline std::vector<std::string> DeclarationsFrom(PluginMethod first, PluginMethod end) {
+  std::vector<std::string> declarations;
+  for (int method = first; method < end; ++method) declarations.push_back(kPluginMethods[method].declaration);
+  return declarations;
+}
+inline std::vector<std::string> SearchDeclarations() { return DeclarationsFrom(kCheckType, kMid); }
+inline std::vector<std::string> SubstringDeclarations() { return DeclarationsFrom(kMid, kPluginMethodCount); }
+
+/* The method functions' types, as the declarations give them: each Integer a
+** 32-bit signed value, each String a host string. */
+typedef void(KEL_CDECL *CheckTypeMethod)(int32_t type);
+typedef int32_t(KEL_CDECL *SearchMethod)(HostString source, HostString find);
+typedef int32_t(KEL_CDECL *StartSearchMethod)(int32_t start, HostString source, HostString find);
+typedef HostString(KEL_CDECL *MidMethod)(HostString source, int32_t start);
+typedef HostString(KEL_CDECL *LenMidMethod)(HostString source, int32_t start, int32_t length);
+
+/* One loaded instance of the search plug-in. plugin is the host's index for
+** it, -1 when it did not load, and then error says why. A method the
+** instance did not register is null. */
 struct SearchPluginMethods {
+  std::string baseName;
   int plugin;
+  std::string error;
   CheckTypeMethod checkType;
   SearchMethod inStr;
   StartSearchMethod startInStr;
@@ -22,8 +102,11 @@ struct SearchPluginMethods {
   StartSearchMethod startInStrB;
 };
 
+/* One loaded instance of the substring plug-in, likewise. */
 struct SubstringPluginMethods {
+  std::string baseName;
   int plugin;
+  std::string error;
   MidMethod mid;
   MidMethod midB;
   LenMidMethod lenMid;
@@ -31,53 +114,143 @@ struct SubstringPluginMethods {
 };
 
 template <typename Method>
-inline Method FindMethod(const char *name, int plugin) {
-  return reinterpret_cast<Method>(HostFindMethod(name, plugin));
+inline void FindMethod(int plugin, PluginMethod method, Method *function) {
+  *function = reinterpret_cast<Method>(HostFindMethod(MethodName(method), plugin));
 }
 
-// Loads a plug-in; with fresh, a new instance whose state is as at load.
-inline int LoadPlugin(const char *baseName, bool fresh) {
-  std::string error;
-  const int plugin = HostLoadPlugin(HostPluginPath(baseName), fresh, &error);
-  EXPECT_GE(plugin, 0) << error;
-  return plugin;
+inline void FindMethods(SearchPluginMethods *methods) {
+  FindMethod(methods->plugin, kCheckType, &methods->checkType);
+  FindMethod(methods->plugin, kInStr, &methods->inStr);
+  FindMethod(methods->plugin, kStartInStr, &methods->startInStr);
+  FindMethod(methods->plugin, kInStrB, &methods->inStrB);
+  FindMethod(methods->plugin, kStartInStrB, &methods->startInStrB);
 }
 
-inline SearchPluginMethods SearchMethodsOf(int plugin) {
-  SearchPluginMethods methods = {plugin,
-                                 FindMethod<CheckTypeMethod>("kel_InStrCheckType", plugin),
-                                 FindMethod<SearchMethod>("kel_InStr", plugin),
-                                 FindMethod<StartSearchMethod>("kel_StartInStr", plugin),
-                                 FindMethod<SearchMethod>("kel_InStrB", plugin),
-                                 FindMethod<StartSearchMethod>("kel_StartInStrB", plugin)};
+inline void FindMethods(SubstringPluginMethods *methods) {
+  FindMethod(methods->plugin, kMid, &methods->mid);
+  FindMethod(methods->plugin, kMidB, &methods->midB);
+  FindMethod(methods->plugin, kLenMid, &methods->lenMid);
+  FindMethod(methods->plugin, kLenMidB, &methods->lenMidB);
+}
+
+/* Loads baseName from beside the running program; with fresh, a new
+** instance whose state is as at load, else the plug-in file itself. */
+template <typename Methods>
+inline Methods LoadInstance(const char *baseName, bool fresh) {
+  Methods methods = {};
+  methods.baseName = baseName;
+  methods.plugin = HostLoadPlugin(HostPluginPath(baseName), fresh, &methods.error);
+  if (methods.plugin >= 0) FindMethods(&methods);
   return methods;
 }
 
-inline SubstringPluginMethods SubstringMethodsOf(int plugin) {
-  SubstringPluginMethods methods = {plugin, FindMethod<MidMethod>("kel_Mid", plugin),
-                                    FindMethod<MidMethod>("kel_MidB", plugin),
-                                    FindMethod<LenMidMethod>("kel_LenMid", plugin),
-                                    FindMethod<LenMidMethod>("kel_LenMidB", plugin)};
-  return methods;
+inline SearchPluginMethods LoadSearchPlugin(const char *baseName, bool fresh) {
+  return LoadInstance<SearchPluginMethods>(baseName, fresh);
 }
 
-// The instances that most tests share, loaded once per process.
-inline const SearchPluginMethods &SearchPlugin() {
-  static const SearchPluginMethods methods = SearchMethodsOf(LoadPlugin("KelInStr", false));
-  return methods;
+inline SubstringPluginMethods LoadSubstringPlugin(const char *baseName, bool fresh) {
+  return LoadInstance<SubstringPluginMethods>(baseName, fresh);
 }
 
-inline const SubstringPluginMethods &SubstringPlugin() {
-  static const SubstringPluginMethods methods = SubstringMethodsOf(LoadPlugin("KelMid", false));
-  return methods;
+/* For the GoogleTest programs (tests/support/plugin_instances.cpp): the
+** instances most tests share, loaded once per process and base name, and
+** fresh instances; a load that fails is a test failure. */
+const SearchPluginMethods &SearchPlugin(const char *baseName = kSearchPluginName);
+const SubstringPluginMethods &SubstringPlugin(const char *baseName = kSubstringPluginName);
+SearchPluginMethods FreshSearchPlugin(const char *baseName = kSearchPluginName);
+SubstringPluginMethods FreshSubstringPlugin(const char *baseName = kSubstringPluginName);
+
+/* One call of a search method; start reaches only the two that take one.
+** kel_InStrCheckType answers nothing and is called on its own. */
+inline int32_t CallSearch(const SearchPluginMethods &plugin, PluginMethod method, int32_t start, HostString source,
+                          HostString find) {
+  switch (method) {
+    case kInStr: return plugin.inStr(source, find);
+    case kStartInStr: return plugin.startInStr(start, source, find);
+    case kInStrB: return plugin.inStrB(source, find);
+    case kStartInStrB: return plugin.startInStrB(start, source, find);
+    default: return 0;
+  }
 }
 
-// The declarations one plug-in registered, in order.
+/* One call of a substring method; length reaches only the two that take
+** one. */
+inline HostString CallSubstring(const SubstringPluginMethods &plugin, PluginMethod method, HostString source,
+                                int32_t start, int32_t length) {
+  switch (method) {
+    case kMid: return plugin.mid(source, start);
+    case kMidB: return plugin.midB(source, start);
+    case kLenMid: return plugin.lenMid(source, start, length);
+    case kLenMidB: return plugin.lenMidB(source, start, length);
+    default: return nullptr;
+  }
+}
+
+/* ---- What the host recorded ---------------------------------------------- */
+
+/* The declarations one plug-in registered, in order. */
 inline std::vector<std::string> DeclarationsOf(int plugin) {
   std::vector<std::string> declarations;
   for (const HostRegisteredMethod &method : HostMethods())
     if (method.plugin == plugin) declarations.push_back(method.declaration);
   return declarations;
+}
+
+/* The versions one plug-in announced, in order. */
+inline std::vector<int32_t> VersionsOf(int plugin) {
+  std::vector<int32_t> versions;
+  for (const HostVersionCall &call : HostVersionCalls())
+    if (call.plugin == plugin) versions.push_back(call.version);
+  return versions;
+}
+
+/* The entry calls since the events were cleared, resolver questions left
+** out. */
+inline std::vector<HostEvent> EntryCalls() {
+  std::vector<HostEvent> calls;
+  for (const HostEvent &event : HostEvents())
+    if (event.kind != kHostEventResolve) calls.push_back(event);
+  return calls;
+}
+
+/* What is wrong with the entry calls of one search call, or the empty
+** string. A character-wise search that locks takes Source, then find, and
+** lets go of them in the same order; nothing else calls the host. */
+inline std::string SearchFrameProblem(bool locks, HostString source, HostString find) {
+  const std::vector<HostEvent> calls = EntryCalls();
+  if (!locks) return calls.empty() ? std::string() : "called the host without locking anything";
+  const HostEventKind kinds[] = {kHostEventLock, kHostEventLock, kHostEventUnlock, kHostEventUnlock};
+  const HostString handles[] = {source, find, source, find};
+  if (calls.size() != 4)
+    return "made " + std::to_string(calls.size()) + " entry calls instead of lock, lock, unlock, unlock";
+  for (int index = 0; index < 4; ++index)
+    if (calls[index].kind != kinds[index] || calls[index].handle != handles[index])
+      return "did not lock Source, then find, and unlock them in the same order";
+  return std::string();
+}
+
+/* What is wrong with the entry calls of one substring call that gave
+** result, or the empty string. The very handle given is locked and unlocked
+** once each, null included, then the result is built once: the empty string
+** from a null address and 0, any other from bytes inside the source. The
+** result is the string the host built, never the source handed back. */
+inline std::string SubstringFrameProblem(HostString source, HostString result) {
+  const std::vector<HostEvent> calls = EntryCalls();
+  if (calls.size() != 3 || calls[0].kind != kHostEventLock || calls[0].handle != source ||
+      calls[1].kind != kHostEventUnlock || calls[1].handle != source || calls[2].kind != kHostEventBuild)
+    return "did not lock and unlock the source once each and then build the result";
+  const HostEvent &build = calls[2];
+  if (result == nullptr || result != build.handle || result == source)
+    return "did not return the string that the host built";
+  if (build.count < 0) return "built from a negative count";
+  if (build.count == 0)
+    return build.address == nullptr ? std::string() : "built the empty string from a non-null address";
+  if (source == nullptr) return "built a result from a null source";
+  const uint8_t *text = source->storage + 1;
+  const uint8_t *address = static_cast<const uint8_t *>(build.address);
+  if (address < text || address + build.count > text + source->length)
+    return "built the result from bytes outside the source";
+  return std::string();
 }
 
 #endif

@@ -1,6 +1,8 @@
-// The reference model. Each answer is what a reader of the rules would work
-// out by hand: cut the text into characters, then look at every character
-// (or byte) in turn. Nothing here is meant to be fast.
+/*
+** The reference model. Each answer is worked out as one would by hand: cut
+** the text into characters, then look at every character (or byte) in turn.
+** Nothing here is meant to be fast.
+*/
 #include "tests/support/reference_model.h"
 
 bool ModelIsLeadByte(uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
@@ -9,9 +11,9 @@ bool ModelIsTrailByte(uint8_t byte) { return (byte >= 0x40 && byte <= 0x7E) || (
 
 static uint8_t ByteAt(const std::string &text, size_t index) { return static_cast<uint8_t>(text[index]); }
 
-// A lead byte followed by a trail byte inside the text makes one character
-// of two bytes; every other byte is a character of its own, so a lead byte
-// in the last position stands alone.
+/* A lead byte followed by a trail byte inside the text makes one character
+** of two bytes; every other byte is a character of its own, so a lead byte
+** in the last position stands alone. */
 size_t ModelCharSize(const std::string &text, size_t at) {
   const bool pair = ModelIsLeadByte(ByteAt(text, at)) && at + 1 < text.size() && ModelIsTrailByte(ByteAt(text, at + 1));
   return pair ? 2 : 1;
@@ -26,7 +28,7 @@ std::vector<ModelChar> ModelSplit(const std::string &text) {
 
 ModelSearchState ModelSearchStateAtLoad() { return ModelSearchState{0}; }
 
-// ---- Search ----------------------------------------------------------------
+/* ---- Search ---------------------------------------------------------------- */
 
 static bool IsAsciiLetter(uint8_t byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'); }
 
@@ -41,9 +43,9 @@ bool ModelSearchLocks(int32_t start, const std::string *source, const std::strin
   return source != nullptr && find != nullptr && start >= 1 && !source->empty() && !find->empty();
 }
 
-// Whether the find folds case: only with check type 0, and only when one of
-// its own characters is a one-byte ASCII letter. The second byte of a
-// double-byte character is never a letter, even where it looks like one.
+/* Whether the find folds case: only with check type 0, and only when one of
+** its own characters is a one-byte ASCII letter. The second byte of a
+** double-byte character is never a letter, even where it looks like one. */
 static bool FindFolds(int16_t checkType, const std::string &find) {
   if (checkType != 0) return false;
   for (size_t at = 0; at < find.size(); at += ModelCharSize(find, at))
@@ -51,20 +53,22 @@ static bool FindFolds(int16_t checkType, const std::string &find) {
   return false;
 }
 
-// Whether find lies in source from the byte at. Each character of the find,
-// as the find itself splits, must be met: a one-byte letter in either case
-// when folding, every other byte exactly. So a double-byte character only
-// ever matches itself: the folded searches may fold the second bytes of
-// double-byte characters, but whenever such a second byte is a letter every
-// folded candidate is confirmed on copies that keep double-byte characters
-// as they are, and without such a second byte folding changes no character.
-//
-// A letter is never a lead byte and its other case is a trail byte as it
-// is, so from a character start the source splits the matched bytes just as
-// the find splits itself, up to the find's last byte: a find that ends on a
-// lead byte standing alone also matches where the source pairs that byte
-// with the one behind the match ('a' 0x82 is found at the start of
-// 'A' 0x82 0xA0).
+/*
+** Whether find lies in source from the byte at. Each character of the find,
+** as the find itself splits, must be met: a one-byte letter in either case
+** when folding, every other byte exactly. So a double-byte character only
+** ever matches itself: the folded searches may fold the second bytes of
+** double-byte characters, but whenever such a second byte is a letter every
+** folded candidate is confirmed on copies that keep double-byte characters
+** as they are, and without such a second byte folding changes no character.
+**
+** A letter is never a lead byte and its other case is a trail byte as it
+** is, so from a character start the source splits the matched bytes just as
+** the find splits itself, up to the find's last byte: a find that ends on a
+** lead byte standing alone also matches where the source pairs that byte
+** with the one behind the match ('a' 0x82 is found at the start of
+** 'A' 0x82 0xA0).
+*/
 static bool FindsAt(const std::string &source, size_t at, const std::string &find, bool folds) {
   if (at + find.size() > source.size()) return false;
   for (size_t offset = 0; offset < find.size(); offset += ModelCharSize(find, offset)) {
@@ -79,12 +83,14 @@ static bool FindsAt(const std::string &source, size_t at, const std::string &fin
   return true;
 }
 
-// The number of the first character, from the start-th on, at which the
-// find begins. Only character starts are tried: no match that begins on the
-// second byte of a double-byte character is ever taken. The plug-in takes
-// raw matches anywhere for a find whose first byte is no trail byte; such a
-// byte is never the second byte of a double-byte character, so those
-// matches are character starts all the same.
+/*
+** The number of the first character, from the start-th on, at which the
+** find begins. Only character starts are tried: no match that begins on the
+** second byte of a double-byte character is ever taken. The plug-in takes
+** raw matches anywhere for a find whose first byte is no trail byte; such a
+** byte is never the second byte of a double-byte character, so those
+** matches are character starts all the same.
+*/
 static int32_t CharSearch(int32_t start, const std::string &source, const std::string &find, int16_t checkType) {
   const bool folds = FindFolds(checkType, find);
   int32_t number = 1;
@@ -93,8 +99,8 @@ static int32_t CharSearch(int32_t start, const std::string &source, const std::s
   return 0;
 }
 
-// A null handle ends the call before anything else, the check type untouched;
-// every other call, found or not, ends a one-call check type 1.
+/* A null handle ends the call before anything else, the check type untouched;
+** every other call, found or not, ends a one-call check type 1. */
 int32_t ModelStartInStr(ModelSearchState *state, int32_t start, const std::string *source, const std::string *find) {
   if (source == nullptr || find == nullptr) return 0;
   const int32_t answer =
@@ -107,7 +113,7 @@ int32_t ModelInStr(ModelSearchState *state, const std::string *source, const std
   return ModelStartInStr(state, 1, source, find);
 }
 
-// Bytes alone: no characters, no case, no check type.
+/* Bytes alone: no characters, no case, no check type. */
 int32_t ModelStartInStrB(int32_t start, const std::string *source, const std::string *find) {
   if (source == nullptr || find == nullptr || find->empty() || start < 1) return 0;
   for (size_t at = static_cast<size_t>(start) - 1; at + find->size() <= source->size(); ++at)
@@ -117,10 +123,10 @@ int32_t ModelStartInStrB(int32_t start, const std::string *source, const std::st
 
 int32_t ModelInStrB(const std::string *source, const std::string *find) { return ModelStartInStrB(1, source, find); }
 
-// ---- Substrings ----------------------------------------------------------------
+/* ---- Substrings ---------------------------------------------------------------- */
 
-// Characters from the start-th on, at most count of them (all when count
-// is the largest value), as one stretch of bytes.
+/* Characters from the start-th on, at most count of them (all when count
+** is the largest value), as one stretch of bytes. */
 static std::string CharRange(const std::string *source, int32_t start, int64_t count) {
   if (source == nullptr || start < 1 || count < 1) return std::string();
   const std::vector<ModelChar> chars = ModelSplit(*source);

@@ -1,12 +1,15 @@
-// The reference model: what each of the nine methods answers, written as
-// plainly as possible and independently of the plug-ins' code, for the
-// tests and the fuzzers to hold the plug-ins against.
-//
-// A text is cut into characters by the one step rule below, and every
-// answer is a straightforward loop over those characters or over bytes. There is
-// no skip table, no fast path and nothing shared with common/, search/ or
-// substring/. A null handle is a null pointer; a non-null pointer to an
-// empty string is an empty text given by a real handle.
+/*
+** The reference model: what each of the nine methods answers, written as
+** plainly as possible and independently of the plug-ins' code, for the
+** tests and the fuzzers to hold the plug-ins against.
+**
+** A text is cut into characters one at a time from its start (a lead byte
+** with a trail byte behind it inside the text is one character, any other
+** byte is one), and every answer is a straightforward loop over those
+** characters or over bytes. There is no skip table, no fast path and nothing
+** shared with common/, search/ or substring/. A null handle is a null pointer; a non-null pointer to an
+** empty string is an empty text given by a real handle.
+*/
 #ifndef KEL_TESTS_REFERENCE_MODEL_H
 #define KEL_TESTS_REFERENCE_MODEL_H
 
@@ -16,7 +19,7 @@
 #include <string>
 #include <vector>
 
-// One character of a text: where it begins and whether it is one byte or two.
+/* One character of a text: where it begins and whether it is one byte or two. */
 struct ModelChar {
   size_t start;
   size_t size;
@@ -25,18 +28,18 @@ struct ModelChar {
 bool ModelIsLeadByte(uint8_t byte);
 bool ModelIsTrailByte(uint8_t byte);
 
-// The length of the character that begins at byte at (before the end): 1 or 2.
+/* The length of the character that begins at byte at (before the end): 1 or 2. */
 size_t ModelCharSize(const std::string &text, size_t at);
 
-// The text cut into its characters, first to last.
+/* The text cut into its characters, first to last. */
 std::vector<ModelChar> ModelSplit(const std::string &text);
 
-// The search plug-in's one setting, as a program could tell it apart.
+/* The search plug-in's one setting, as a program could tell it apart. */
 struct ModelSearchState {
   int16_t checkType;
 };
 
-// As at load: check type 0.
+/* As at load: check type 0. */
 ModelSearchState ModelSearchStateAtLoad();
 
 void ModelInStrCheckType(ModelSearchState *state, int32_t type);
@@ -45,9 +48,9 @@ int32_t ModelStartInStr(ModelSearchState *state, int32_t start, const std::strin
 int32_t ModelInStrB(const std::string *source, const std::string *find);
 int32_t ModelStartInStrB(int32_t start, const std::string *source, const std::string *find);
 
-// Whether a character-wise search call locks its two strings (and unlocks
-// them again); the byte-wise search never does, a substring call always
-// locks its source, null included.
+/* Whether a character-wise search call locks its two strings (and unlocks
+** them again); the byte-wise search never does, a substring call always
+** locks its source, null included. */
 bool ModelSearchLocks(int32_t start, const std::string *source, const std::string *find);
 
 std::string ModelMid(const std::string *source, int32_t start);

@@ -1,4 +1,4 @@
-// Small helpers for tests that write texts as byte strings.
+/* Small helpers for tests that write texts as byte strings. */
 #ifndef KEL_TESTS_TEST_BYTES_H
 #define KEL_TESTS_TEST_BYTES_H
 
@@ -10,7 +10,7 @@
 inline const uint8_t *Bytes(const std::string &text) { return reinterpret_cast<const uint8_t *>(text.data()); }
 inline uint32_t Size(const std::string &text) { return static_cast<uint32_t>(text.size()); }
 
-// "61 82 a0" for failure messages.
+/* "61 82 a0" for failure messages. */
 inline std::string Hex(const std::string &text) {
   std::string out;
   char cell[4];
@@ -21,7 +21,7 @@ inline std::string Hex(const std::string &text) {
   return "[" + out + "]";
 }
 
-// A small deterministic generator, the same on every platform.
+/* A small deterministic generator, the same on every platform. */
 inline uint32_t NextRandom(uint32_t *state) {
   *state = *state * 1103515245u + 12345u;
   return (*state >> 8) & 0xFFFFFFu;

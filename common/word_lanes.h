@@ -1,0 +1,132 @@
+/*
+** The bytes of a machine word as lanes: the portable way to test several
+** bytes at once, used by the walks and the scans when no vector unit is
+** chosen. Eight lanes natively, four in the 32-bit build, where a wider
+** word would cost two registers.
+**
+** A lane test leaves the lane's high bit set where the test holds and
+** clears every other bit. The additions below are made on seven-bit lane
+** values, so that no carry crosses into the next lane; each form of a byte
+** class is checked against the class itself over every byte value, with
+** other values in the neighbouring lanes.
+*/
+#ifndef KEL_COMMON_WORD_LANES_H
+#define KEL_COMMON_WORD_LANES_H
+
+#include <stdint.h>
+#include <string.h>
+
+#include "common/byte_classes.h"
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "the lanes take the first byte in memory as the lowest"
+#endif
+
+typedef uintptr_t Word;
+static constexpr uint32_t kWordBytes = sizeof(Word);
+static constexpr Word kLanes = ~Word(0) / 0xFF; /* 0x01 in every lane */
+static constexpr Word kHighBits = 0x80 * kLanes;
+static constexpr Word kLowBits = 0x7F * kLanes;
+
+static inline Word LoadWord(const uint8_t *bytes) {
+  Word word;
+  memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+static constexpr Word SplatByte(uint8_t byte) { return byte * kLanes; }
+
+/* Lanes that are zero. */
+static constexpr Word ZeroLanes(Word word) { return ~(((word & kLowBits) + kLowBits) | word) & kHighBits; }
+
+/* Whether any lane is zero. Cheaper than ZeroLanes, and exact as a whole,
+** though the borrow may mark lanes above a zero lane too. */
+static constexpr bool HasZeroLane(Word word) { return ((word - kLanes) & ~word & kHighBits) != 0; }
+
+static constexpr Word EqualLanes(Word word, uint8_t byte) { return ZeroLanes(word ^ SplatByte(byte)); }
+
+/* IsSjisLeadByte in every lane. With bit 5 flipped a lead byte has its high
+** bit set and its low seven bits in 0x21-0x5C. */
+static constexpr Word LeadLanes(Word word) {
+  const Word flipped = word ^ SplatByte(0x20);
+  const Word low = flipped & kLowBits;
+  const Word from21 = low + SplatByte(0x5F);
+  const Word from5D = low + SplatByte(0x23);
+  return flipped & from21 & ~from5D & kHighBits;
+}
+
+/* IsSjisTrailByte in every lane: high bit clear and low seven bits from
+** 0x40 but not 0x7F, or high bit set and low seven bits up to 0x7C. */
+static constexpr Word TrailLanes(Word word) {
+  const Word low = word & kLowBits;
+  const Word from40 = low + SplatByte(0x40);
+  const Word from7D = low + SplatByte(0x03);
+  const Word is7F = low + SplatByte(0x01);
+  return ((word & ~from7D) | (~word & from40 & ~is7F)) & kHighBits;
+}
+
+/* Bytes below 0x80 in every lane: never lead bytes, so each is a character
+** of its own. */
+static constexpr bool IsAsciiWord(Word word) { return (word & kHighBits) == 0; }
+
+/* The lanes' high bits as the low bits of the result, lane i to bit i. The
+** multiplier holds bit 7(k + 1) for each lane k, so that lane i's bit lands
+** on bit 7 * kWordBytes + i, and no two partial products meet. */
+static constexpr Word GatherMultiplier() {
+  Word multiplier = 0;
+  for (uint32_t lane = 0; lane < kWordBytes; ++lane) multiplier |= Word(1) << (7 * (lane + 1));
+  return multiplier;
+}
+
+static constexpr uint32_t LaneBits(Word lanes) {
+  return static_cast<uint32_t>(((lanes >> 7) * GatherMultiplier()) >> (7 * kWordBytes));
+}
+
+/* ---- Checked by the compiler ---------------------------------------------- */
+
+/* A word whose even lanes hold one byte and odd lanes the other. */
+static constexpr Word AlternatingWord(uint8_t even, uint8_t odd) { return (even | Word(odd) << 8) * (~Word(0) / 0xFFFF); }
+
+static constexpr Word ExpectedLanes(bool evenHolds, bool oddHolds) {
+  return AlternatingWord(evenHolds ? 0x80 : 0, oddHolds ? 0x80 : 0);
+}
+
+/* Every pair of byte values side by side, in both orders, so that a carry
+** or borrow between lanes would show. */
+static constexpr bool LaneFormsAgreeForEven(uint8_t even) {
+  for (int value = 0; value < 256; ++value) {
+    const uint8_t odd = static_cast<uint8_t>(value);
+    const Word word = AlternatingWord(even, odd);
+    if (LeadLanes(word) != ExpectedLanes(IsSjisLeadByte(even), IsSjisLeadByte(odd))) return false;
+    if (TrailLanes(word) != ExpectedLanes(IsSjisTrailByte(even), IsSjisTrailByte(odd))) return false;
+    if (ZeroLanes(word) != ExpectedLanes(even == 0, odd == 0)) return false;
+    if (HasZeroLane(word) != (even == 0 || odd == 0)) return false;
+  }
+  return true;
+}
+
+static constexpr bool LaneFormsAgree(int firstEven, int lastEven) {
+  for (int even = firstEven; even <= lastEven; ++even)
+    if (!LaneFormsAgreeForEven(static_cast<uint8_t>(even))) return false;
+  return true;
+}
+
+/* In four parts, to stay inside the compiler's budget for one constant. */
+static_assert(LaneFormsAgree(0x00, 0x3F), "lane forms agree with the byte classes");
+static_assert(LaneFormsAgree(0x40, 0x7F), "lane forms agree with the byte classes");
+static_assert(LaneFormsAgree(0x80, 0xBF), "lane forms agree with the byte classes");
+static_assert(LaneFormsAgree(0xC0, 0xFF), "lane forms agree with the byte classes");
+
+/* Every set of lanes gathers to its own bits. */
+static constexpr bool LaneBitsGatherEverySet() {
+  for (uint32_t set = 0; set < (1u << kWordBytes); ++set) {
+    Word lanes = 0;
+    for (uint32_t lane = 0; lane < kWordBytes; ++lane)
+      if (set >> lane & 1) lanes |= Word(0x80) << (8 * lane);
+    if (LaneBits(lanes) != set) return false;
+  }
+  return true;
+}
+static_assert(LaneBitsGatherEverySet(), "each lane's high bit lands on its own bit");
+
+#endif

@@ -1,0 +1,282 @@
+/*
+** Every code path against plain versions: the portable path, which is the
+** readable reference, and the vector paths, each forced in turn on the
+** cores linked in. The walks are held against single steps over every pair
+** of byte values; the searches against the reference model, with the
+** budget of comparisons as built, spent at once (so that they hand over to
+** Two-Way in the middle of a text) and not used at all (Two-Way alone);
+** the comparisons on the inputs that defeat a skip loop or a filter stay a
+** small multiple of the bytes; and no path reads a byte outside its text on
+** either side.
+*/
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/code_paths.h"
+#include "common/sjis.h"
+#include "search/char_search.h"
+#include "search/find_bytes.h"
+#include "search/matching.h"
+#include "substring/substring_methods.h"
+#include "tests/support/guarded_text.h"
+#include "tests/support/reference_model.h"
+#include "tests/support/test_bytes.h"
+
+namespace {
+
+const char *PathName(CodePath path) {
+  switch (path) {
+    case kPortablePath: return "Portable";
+    case kSse2Path: return "Sse2";
+    case kAvx2Path: return "Avx2";
+  }
+  return "Unknown";
+}
+
+/* How the searches may spend their comparisons. */
+enum BudgetMode { kBudgetAsBuilt, kBudgetSpentAtOnce, kTwoWayAlone };
+
+void SetBudgetMode(BudgetMode mode) {
+  gWorkSlack = mode == kBudgetSpentAtOnce ? 0 : -1;
+  gStartWithTwoWay = mode == kTwoWayAlone;
+}
+
+class EveryPath : public ::testing::TestWithParam<CodePath> {
+ protected:
+  void SetUp() override {
+    chosen = ChosenCodePath();
+    if (!ProcessorRuns(GetParam())) GTEST_SKIP() << "this processor does not run the " << PathName(GetParam()) << " path";
+    ForceCodePath(GetParam());
+  }
+  void TearDown() override {
+    ForceCodePath(chosen);
+    SetBudgetMode(kBudgetAsBuilt);
+  }
+  CodePath chosen;
+};
+
+/* Where each character of a text begins, then the end. */
+std::vector<uint32_t> CharStarts(const std::string &text) {
+  std::vector<uint32_t> starts;
+  for (const ModelChar &character : ModelSplit(text)) starts.push_back(static_cast<uint32_t>(character.start));
+  starts.push_back(Size(text));
+  return starts;
+}
+
+void ExpectWalksLikeSingleSteps(const std::string &text) {
+  const uint8_t *bytes = Bytes(text);
+  const uint32_t length = Size(text);
+  const std::vector<uint32_t> starts = CharStarts(text);
+  const uint32_t characters = static_cast<uint32_t>(starts.size()) - 1;
+  /* From every eighth character, over every count. */
+  for (uint32_t from = 0; from <= characters; from += 8) {
+    for (uint32_t count = 0; count <= characters - from + 1; ++count) {
+      const SjisWalk walk = SjisAdvanceChars(bytes, length, starts[from], count);
+      const uint32_t passed = count < characters - from ? count : characters - from;
+      ASSERT_EQ(walk.position, starts[from + passed]) << Hex(text) << " from char " << from << " over " << count;
+      ASSERT_EQ(walk.count, passed) << Hex(text) << " from char " << from << " over " << count;
+    }
+  }
+  /* To every byte position, from the start. */
+  uint32_t next = 0;
+  for (uint32_t target = 0; target <= length; ++target) {
+    while (starts[next] < target) ++next;
+    const SjisWalk walk = SjisAdvanceTo(bytes, length, 0, target);
+    ASSERT_EQ(walk.position, starts[next]) << Hex(text) << " to " << target;
+    ASSERT_EQ(walk.count, next) << Hex(text) << " to " << target;
+  }
+}
+
+TEST_P(EveryPath, WalksAgreeWithSingleStepsOnEveryPairOfBytes) {
+  /* Each first byte before every second byte, at both parities, so that
+  ** every lane of every block meets every pair. */
+  for (int first = 0; first < 256; ++first) {
+    std::string text;
+    for (int second = 0; second < 256; ++second) {
+      text.push_back(static_cast<char>(first));
+      text.push_back(static_cast<char>(second));
+    }
+    ExpectWalksLikeSingleSteps(text);
+    ExpectWalksLikeSingleSteps("x" + text);
+  }
+}
+
+/* Bytes that make walks and searches go wrong when a rule is off: letters
+** of both cases, lead bytes that are also trail bytes, trail bytes that are
+** no lead bytes, and runs of them. */
+std::string HurtfulText(uint32_t *seed, uint32_t length) {
+  static const char kBytes[] = {'a', 'A', 'b', 'B', '@', ' ', '\x82', '\x83', '\x81', '\x40', '\x61', '\xA0', '\xE0'};
+  std::string text;
+  while (text.size() < length) {
+    const uint32_t pick = NextRandom(seed);
+    const char byte = kBytes[pick % sizeof kBytes];
+    const uint32_t run = (pick >> 8) % 8 == 0 ? 1 + (pick >> 12) % 40 : 1;
+    text.append(run, byte);
+  }
+  text.resize(length);
+  return text;
+}
+
+TEST_P(EveryPath, WalksAgreeWithSingleStepsOnHurtfulTexts) {
+  uint32_t seed = 11;
+  for (int round = 0; round < 300; ++round) ExpectWalksLikeSingleSteps(HurtfulText(&seed, NextRandom(&seed) % 400));
+}
+
+/* A find taken from the text, sometimes with one byte changed or its case
+** turned, or made up. */
+std::string FindFor(const std::string &text, uint32_t *seed) {
+  const uint32_t pick = NextRandom(seed);
+  if (text.empty() || pick % 5 == 0) return HurtfulText(seed, 1 + NextRandom(seed) % 6);
+  const uint32_t length = 1 + NextRandom(seed) % (pick % 3 == 0 ? 40 : 6);
+  const uint32_t from = NextRandom(seed) % Size(text);
+  std::string find = text.substr(from, length);
+  if (pick % 4 == 1) find[NextRandom(seed) % find.size()] ^= 0x20;
+  return find;
+}
+
+struct SearchRound {
+  std::string source;
+  std::string find;
+  int32_t start;
+};
+
+std::vector<SearchRound> SearchRounds() {
+  std::vector<SearchRound> rounds;
+  uint32_t seed = 5;
+  for (int round = 0; round < 1500; ++round) {
+    /* Mostly short, some past a few blocks, some past the skip table's
+    ** shortest text. */
+    const uint32_t shape = NextRandom(&seed) % 10;
+    const uint32_t length = shape < 6 ? NextRandom(&seed) % 70 : shape < 9 ? NextRandom(&seed) % 300 : 600;
+    SearchRound searchRound;
+    searchRound.source = HurtfulText(&seed, length);
+    searchRound.find = FindFor(searchRound.source, &seed);
+    searchRound.start = 1 + static_cast<int32_t>(NextRandom(&seed) % 4 == 0 ? NextRandom(&seed) % (length + 2) : 0);
+    rounds.push_back(searchRound);
+  }
+  return rounds;
+}
+
+void ExpectSearchesAgreeWithTheModel(const SearchRound &round, const uint8_t *source, const uint8_t *find,
+                                     const char *mode) {
+  const uint32_t length = Size(round.source), findLength = Size(round.find);
+  for (int16_t checkType : {0, 2}) {
+    ModelSearchState state = {checkType};
+    const int32_t wanted = ModelStartInStr(&state, round.start, &round.source, &round.find);
+    const int32_t got =
+        length == 0 ? 0 : FindCharPosition(source, length, static_cast<uint32_t>(round.start) - 1, find, findLength, checkType);
+    ASSERT_EQ(got, wanted) << Hex(round.source) << " from " << round.start << " for " << Hex(round.find)
+                           << " check type " << checkType << ", " << mode;
+  }
+  const int32_t wantedB = ModelStartInStrB(round.start, &round.source, &round.find);
+  const uint32_t from = static_cast<uint32_t>(round.start) - 1;
+  int32_t gotB = 0;
+  if (from < length && length - from >= findLength) {
+    const uint32_t match = FindBytes(source, length, from, find, findLength);
+    gotB = match == length ? 0 : static_cast<int32_t>(match) + 1;
+  }
+  ASSERT_EQ(gotB, wantedB) << Hex(round.source) << " from " << round.start << " for " << Hex(round.find)
+                           << " byte-wise, " << mode;
+}
+
+TEST_P(EveryPath, SearchesAgreeWithTheModelWhateverTheBudget) {
+  const char *const kModeNames[] = {"budget as built", "budget spent at once", "Two-Way alone"};
+  for (BudgetMode mode : {kBudgetAsBuilt, kBudgetSpentAtOnce, kTwoWayAlone}) {
+    SetBudgetMode(mode);
+    for (const SearchRound &round : SearchRounds())
+      ExpectSearchesAgreeWithTheModel(round, Bytes(round.source), Bytes(round.find), kModeNames[mode]);
+  }
+}
+
+TEST_P(EveryPath, NothingOutsideTheTextIsRead) {
+  uint32_t seed = 23;
+  std::vector<SearchRound> rounds;
+  for (uint32_t length : {0u, 1u, 2u, 3u, 31u, 32u, 33u, 34u, 63u, 64u, 65u, 66u, 97u, 255u, 256u, 257u, 700u}) {
+    for (int round = 0; round < 12; ++round) {
+      SearchRound searchRound;
+      searchRound.source = HurtfulText(&seed, length);
+      /* The last bytes of the text as the find, so that a match lies
+      ** against the guard. */
+      searchRound.find = length > 0 && round % 2 == 0 ? searchRound.source.substr(length - 1 - NextRandom(&seed) % length)
+                                                       : FindFor(searchRound.source, &seed);
+      searchRound.start = 1 + static_cast<int32_t>(round % 3 == 0 ? NextRandom(&seed) % (length + 1) : 0);
+      rounds.push_back(searchRound);
+    }
+  }
+  for (GuardSide side : {kGuardBehind, kGuardBefore}) {
+    for (BudgetMode mode : {kBudgetAsBuilt, kBudgetSpentAtOnce, kTwoWayAlone}) {
+      SetBudgetMode(mode);
+      for (const SearchRound &round : rounds) {
+        GuardedText source = PlaceGuardedText(round.source, side);
+        GuardedText find = PlaceGuardedText(round.find, side);
+        ExpectSearchesAgreeWithTheModel(round, source.bytes, find.bytes, side == kGuardBehind ? "guard behind" : "guard before");
+        const SubstringRange rest = CharRange(source.bytes, source.length, 1, kToTheEnd);
+        const SubstringRange some = CharRange(source.bytes, source.length, 2, 40);
+        EXPECT_LE(rest.byteCount, source.length);
+        EXPECT_LE(some.byteCount, source.length);
+        ReleaseGuardedText(&find);
+        ReleaseGuardedText(&source);
+      }
+    }
+  }
+}
+
+/* Inputs on which a search that compares every candidate in full would
+** cost the find's length at every byte. */
+struct Adversary {
+  const char *name;
+  std::string unit;      /* the text repeats it */
+  std::string find;
+  int16_t checkType;     /* for the search by characters */
+};
+
+std::string Repeat(const std::string &unit, size_t times) {
+  std::string text;
+  for (size_t index = 0; index < times; ++index) text += unit;
+  return text;
+}
+
+TEST_P(EveryPath, ComparisonsStayAFewTimesTheBytes) {
+  const std::string periodicConfirmed = Repeat("a\x83\x62", 40);
+  const Adversary adversaries[] = {
+      /* The skip loop compares the whole find back from every byte. */
+      {"a run, b and a run", "a", "b" + std::string(255, 'a'), 2},
+      /* The ends of every window match the find's ends. */
+      {"a run with b in the middle", "a", std::string(127, 'a') + "b" + std::string(128, 'a'), 2},
+      {"the same, case folded", "A", std::string(100, 'a') + "b" + std::string(100, 'a'), 0},
+      /* Raw matches at every second byte, all passed over. */
+      {"ideographic spaces", "\x81\x40", "\x40" + Repeat("\x81\x40", 60), 0},
+      /* Folded candidates at every character, each failing its
+      ** confirmation at some second byte. */
+      {"confirmed, failing late", Repeat("A\x83\x62", 39) + "A\x83\x42", periodicConfirmed, 0},
+  };
+  for (BudgetMode mode : {kBudgetAsBuilt, kTwoWayAlone}) {
+    SetBudgetMode(mode);
+    for (const Adversary &adversary : adversaries) {
+      std::string text = Repeat(adversary.unit, (1 << 17) / adversary.unit.size());
+      const uint32_t length = Size(text);
+      const uint64_t before = gComparisonsMade;
+      FindBytes(Bytes(text), length, 0, Bytes(adversary.find), Size(adversary.find));
+      FindCharPosition(Bytes(text), length, 0, Bytes(adversary.find), Size(adversary.find), adversary.checkType);
+      const uint64_t made = gComparisonsMade - before;
+      /* Two searches over the text. */
+      EXPECT_LE(made, 2 * (8ull * length + 16ull * adversary.find.size()))
+          << adversary.name << (mode == kTwoWayAlone ? ", Two-Way alone" : "");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, EveryPath, ::testing::Values(kPortablePath, kSse2Path, kAvx2Path),
+                         [](const ::testing::TestParamInfo<CodePath> &info) { return PathName(info.param); });
+
+TEST(CodePaths, TheChosenPathIsTheWidestTheProcessorRuns) {
+  const CodePath chosen = ChosenCodePath();
+  EXPECT_TRUE(ProcessorRuns(chosen));
+  if (chosen != kAvx2Path) EXPECT_FALSE(ProcessorRuns(kAvx2Path));
+  if (chosen == kPortablePath) EXPECT_FALSE(ProcessorRuns(kSse2Path));
+  EXPECT_TRUE(ProcessorRuns(kPortablePath));
+}
+
+} /* namespace */

@@ -1,0 +1,181 @@
+/*
+** Answers worked out by hand, one row a case, each table held against more
+** than one implementation: the character-wise rows against the core
+** (tests/char_search_test.cpp), the loaded plug-in
+** (tests/search_plugin_test.cpp) and the reference model
+** (tests/model_test.cpp); the byte-wise and substring rows against the
+** loaded plug-ins and the model.
+*/
+#ifndef KEL_TESTS_METHOD_CASES_H
+#define KEL_TESTS_METHOD_CASES_H
+
+#include <stdint.h>
+
+#include <string>
+
+#include "tests/support/plugin_calls.h"
+
+/* kel_StartInStr(start, source, find) with the check type set just before. */
+struct CharSearchCase {
+  std::string source;
+  int32_t start;
+  std::string find;
+  int32_t checkType;
+  int32_t answer;
+};
+
+inline const CharSearchCase kCharSearchCases[] = {
+    {"abcabc", 1, "b", 0, 2},
+    {"ABC", 1, "b", 0, 2},
+    {"ABC", 1, "b", 2, 0},
+    {"abcabc", 3, "a", 0, 4},
+    {"abc", 4, "c", 0, 0},
+    {"abc", 3, "c", 0, 3},
+    {"ab", 1, "abc", 0, 0},
+    {"abc", 0, "a", 0, 0}, /* a Start below 1 finds nothing */
+    {"abc", INT32_MIN, "a", 0, 0},
+    {"abc", INT32_MAX, "a", 0, 0},
+    {"\x82\xA0" "A", 2, "A", 0, 2},
+    {"\x82\xA0" "A", 3, "A", 0, 0},
+    {"\x82\xA0\x82\xA1x", 1, "x", 0, 3},
+    {"\x93\xFA\x96\x7B\x8C\xEA\x83\x65\x83\x4C\x83\x58\x83\x67", 2, "\x83\x65", 0, 4}, /* a Japanese text */
+    {"abc\x82", 1, "\x82", 0, 4}, /* a lead byte in the last position is a character */
+    {"\x81\x40\x40", 1, "\x40", 0, 2}, /* the raw match at byte 1 is a second byte */
+    {"\x81\x40", 1, "\x40", 0, 0},
+    {"\x81\x40\x40", 1, "\x40\x40", 0, 0}, /* "@@" does not occur in ideographic space + '@' */
+    {"\x81\x40\x40", 1, "\x40\x40", 2, 0},
+    {"\x81\x40\x40\x40", 1, "\x40\x40", 0, 2},
+    {"\x82\xA0\xA0\xA0", 1, "\xA0\xA0", 0, 2},
+    {"\x82\x82\xA0", 1, "\x82\xA0", 0, 0},
+    {"\x82\x20\x40", 1, " @", 0, 2}, /* 0x20 is no trail byte, so 0x82 stands alone */
+    {"x1a", 1, "1a", 2, 2},
+    {"x1A", 1, "1a", 2, 0},
+    /* Letters fold where they are characters of their own, never as second
+    ** bytes, and a double-byte character matches only itself. */
+    {"A\x82\x41", 1, "a\x82\x61", 0, 0}, /* confirmed: the second bytes differ */
+    {"A\x82\x61", 1, "a\x82\x61", 0, 1},
+    {"xA\x82\x41" "A\x82\x61", 1, "a\x82\x61", 0, 4},
+    {"\x82\x41" "B", 1, "\x82\x61" "b", 0, 0}, /* different characters never match */
+    {"\x82\x61" "B", 1, "\x82\x61" "b", 0, 1},
+    {"\x83\x42" "B", 1, "\x83\x62" "b", 0, 0},
+    {"a\x82\x61", 1, "A\x82\x41", 0, 0},
+    {"a\x82\x41", 1, "A\x82\x41", 0, 1},
+    {"xx\x82\x61" "B", 1, "\x82\x61" "b", 0, 3},
+    {"\x82\x61" "B", 1, "\x82\x61" "b", 2, 0}, /* exact: 'b' against 'B' only in the find */
+    {"\x82\x61", 1, "a", 0, 0},
+    {"\x82\x61" "A", 1, "a", 0, 2},
+    {"\x82\x41\x40", 1, "a@", 0, 0},
+    {"A\xB1", 1, "a\xB1", 0, 1},
+    {"\x82\x61", 1, "\x82\x41", 0, 0}, /* no one-byte letter in the find: exact */
+    {"\x82\xA0\x82\xA0", 1, "\xA0\x82", 0, 0},
+    {"\x82\xA0\x82\xA0", 1, "\xA0\x82", 2, 0},
+    {"\x82 a", 1, "A", 0, 3},       /* a lone lead before 0x20 is a character of its own */
+    {"\xE0\x61" "a", 1, "A", 0, 2}, /* the first 'a' is a second byte */
+    {"aaa", 2, "AA", 0, 2},
+    {"1a1", 1, "1a", 3, 1},         /* exact, and '1' never lies inside a character */
+    {"\x81\x31" "1", 1, "1", 0, 2}, /* 0x31 is no trail byte: 0x81 stood alone */
+    /* A find that ends on a lone lead byte matches where the source pairs it. */
+    {"A\x82\xA0", 1, "a\x82", 0, 1},
+    {"x\x82\xA0" "a\x82", 1, "a\x82", 0, 3},
+};
+
+/* kel_InStrB(source, find) or kel_StartInStrB(start, source, find). */
+struct ByteSearchCase {
+  PluginMethod method;
+  int32_t start; /* kel_StartInStrB only; -1 and INT32_MIN stand for below 1 */
+  std::string source;
+  std::string find;
+  int32_t answer;
+};
+
+inline const ByteSearchCase kByteSearchCases[] = {
+    {kInStrB, 0, "abcabc", "ca", 3},
+    {kInStrB, 0, "abc", "ab", 1},
+    {kInStrB, 0, "ab", "abc", 0},
+    {kInStrB, 0, "abc", "abcabc", 0},
+    {kInStrB, 0, "ABC", "b", 0},
+    {kInStrB, 0, "abc", "a", 1},
+    {kInStrB, 0, "a", "a", 1},
+    {kInStrB, 0, "bac", "a", 2},
+    {kInStrB, 0, "bac", "z", 0},
+    {kInStrB, 0, "", "a", 0},
+    {kInStrB, 0, "abc", "", 0},
+    {kInStrB, 0, "\x82\xA0\x82\xA0", "\xA0\x82", 2}, /* bytes, not characters */
+    {kStartInStrB, 1, "abcabc", "a", 1},
+    {kStartInStrB, 2, "abcabc", "a", 4},
+    {kStartInStrB, 4, "abcabc", "a", 4},
+    {kStartInStrB, 5, "abcabc", "a", 0},
+    {kStartInStrB, 7, "abcabc", "b", 0},
+    {kStartInStrB, 3, "abc", "c", 3},
+    {kStartInStrB, 4, "abc", "c", 0},
+    {kStartInStrB, 2, "abcabc", "bc", 2},
+    {kStartInStrB, 3, "abcabc", "bc", 5},
+    {kStartInStrB, 5, "abcabc", "bc", 5},
+    {kStartInStrB, 6, "abcabc", "bc", 0},
+    {kStartInStrB, 2, "abcabc", "abc", 4},
+    {kStartInStrB, 4, "abcabc", "abc", 4},
+    {kStartInStrB, 0, "abcabc", "a", 0},
+    {kStartInStrB, 0, "abcabc", "bc", 0},
+    {kStartInStrB, -1, "abcabc", "bc", 0},
+    {kStartInStrB, INT32_MIN, "abcabc", "a", 0},
+    {kStartInStrB, INT32_MAX, "abcabc", "a", 0},
+    {kStartInStrB, INT32_MAX, "abcabc", "bc", 0},
+    {kStartInStrB, 1, "abc", "", 0},
+    {kStartInStrB, 1, "", "", 0},
+};
+
+/* One substring method; length only for the two that take one. */
+struct SubstringCase {
+  PluginMethod method;
+  std::string source;
+  int32_t start;
+  int32_t length;
+  std::string result;
+};
+
+/* "\x82\xA0" is one double-byte character throughout. */
+inline const SubstringCase kSubstringCases[] = {
+    {kMid, "abc", 1, 0, "abc"},
+    {kMid, "abc", 3, 0, "c"},
+    {kMid, "abc", 4, 0, ""},
+    {kMid, "abc", 100, 0, ""},
+    {kMid, "abc", 0, 0, ""},
+    {kMid, "abc", -1, 0, ""},
+    {kMid, "abc", INT32_MIN, 0, ""},
+    {kMid, "abc", INT32_MAX, 0, ""},
+    {kLenMid, "abc", 2, 5, "bc"},
+    {kLenMid, "abc", 4, 1, ""},
+    {kLenMid, "abc", 9, 1, ""},
+    {kLenMid, "abc", 1, 0, ""},
+    {kLenMid, "abc", 1, -3, ""},
+    {kLenMid, "abc", 0, 2, ""},
+    {kLenMid, "abc", 1, INT32_MAX, "abc"},
+    {kMidB, "abc", 3, 0, "c"},
+    {kMidB, "abc", 4, 0, ""},
+    {kMidB, "abc", 0, 0, ""},
+    {kMidB, "abc", INT32_MAX, 0, ""},
+    {kLenMidB, "abc", 3, 1, "c"},
+    {kLenMidB, "abc", 4, 1, ""},
+    {kLenMidB, "abc", 2, INT32_MAX, "bc"},
+    {kLenMidB, "abc", 3, INT32_MAX, "c"},
+    {kLenMidB, "abc", 1, 0, ""},
+    {kLenMidB, "abc", 1, INT32_MIN, ""},
+    {kLenMidB, "abc", 0, 1, ""},
+    {kMid, "a\x82\xA0" "b", 2, 0, "\x82\xA0" "b"},
+    {kLenMid, "a\x82\xA0" "b", 2, 1, "\x82\xA0"},
+    {kMid, "a\x82\xA0" "b", 4, 0, ""},
+    {kMidB, "a\x82\xA0" "b", 3, 0, "\xA0" "b"}, /* byte-wise may begin on a second byte */
+    {kLenMidB, "a\x82\xA0" "b", 2, 1, "\x82"},  /* ...or end on a lead byte */
+    {kMid, "\x82 x", 2, 0, " x"},               /* 0x20 is no trail byte */
+    {kMid, "\x82", 1, 0, "\x82"},               /* a lone last lead byte is one character */
+    {kLenMid, "\x82", 1, 1, "\x82"},
+    {kMid, "\x82", 2, 0, ""},
+    {kLenMid, "\x82", 2, 1, ""},
+    {kMid, "\x82\xA0", 2, 0, ""},
+    {kMidB, "\x82\xA0", 2, 0, "\xA0"},
+    {kMid, "ab", 3, 0, ""}, /* a walk that ends exactly at the end */
+    {kLenMid, "ab\x82\xA0", 3, 1, "\x82\xA0"},
+    {kLenMid, "\x93\xFA\x96\x7B\x8C\xEA", 2, 1, "\x96\x7B"}, /* the second of three ideographs */
+};
+
+#endif
