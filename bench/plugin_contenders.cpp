@@ -9,9 +9,9 @@
 
 #include "host/stand_in_host.h"
 
-/* The test-only variants that force one code path, by the suffix of their
-** files; any of them may be missing. */
-static const char *const kVariants[] = {"portable", "sse2", "avx2"};
+/* The test-only variants, by the suffix of their files; any of them may be
+** missing, and there is no KelMid_twoway. */
+static const char *const kVariants[] = {"portable", "sse2", "avx2", "twoway"};
 
 /* ---- Loading -------------------------------------------------------------- */
 
@@ -37,45 +37,56 @@ static int LoadOne(const std::string &path, bool fresh, bool required) {
   return -1;
 }
 
-template <class Method>
-static Method Find(const char *name, int plugin) {
-  const Method method = reinterpret_cast<Method>(HostFindMethod(name, plugin));
-  if (method != nullptr) return method;
-  fprintf(stderr, "bench: plug-in %d registered no %s\n", plugin, name);
+/* The methods the benchmark calls, of the instance at plugin; exits when
+** one is missing. */
+static SearchPluginMethods SearchMethodsOf(const std::string &baseName, int plugin) {
+  SearchPluginMethods methods = {};
+  methods.baseName = baseName;
+  methods.plugin = plugin;
+  FindMethods(&methods);
+  if (methods.checkType != nullptr && methods.inStr != nullptr && methods.startInStr != nullptr &&
+      methods.inStrB != nullptr)
+    return methods;
+  fprintf(stderr, "bench: %s lacks a search method\n", baseName.c_str());
   exit(1);
 }
 
-static void AddSearchBuild(PluginBuilds *builds, const std::string &label, int plugin) {
-  if (plugin < 0) return;
-  builds->search.push_back(SearchBuild{label, Find<CheckTypeMethod>("kel_InStrCheckType", plugin),
-                                       Find<SearchMethod>("kel_InStr", plugin),
-                                       Find<StartSearchMethod>("kel_StartInStr", plugin),
-                                       Find<SearchMethod>("kel_InStrB", plugin)});
+static SubstringPluginMethods SubstringMethodsOf(const std::string &baseName, int plugin) {
+  SubstringPluginMethods methods = {};
+  methods.baseName = baseName;
+  methods.plugin = plugin;
+  FindMethods(&methods);
+  if (methods.mid != nullptr) return methods;
+  fprintf(stderr, "bench: %s lacks kel_Mid\n", baseName.c_str());
+  exit(1);
 }
 
-static void AddSubstringBuild(PluginBuilds *builds, const std::string &label, int plugin) {
-  if (plugin < 0) return;
-  builds->substring.push_back(SubstringBuild{label, Find<MidMethod>("kel_Mid", plugin)});
+/* The pair in folder, loaded fresh when asked, under label; the variant
+** suffix (empty for the pair itself) is added to both base names, and a
+** variant that is not there is left out. */
+static void AddBuilds(PluginBuilds *builds, const std::string &folder, const std::string &label,
+                      const std::string &suffix, bool fresh) {
+  const bool required = suffix.empty();
+  const std::string search = std::string(kSearchPluginName) + suffix;
+  const std::string substring = std::string(kSubstringPluginName) + suffix;
+  const int searchPlugin = LoadOne(PluginFile(folder, search), fresh, required);
+  if (searchPlugin >= 0) builds->search.push_back(SearchBuild{label, SearchMethodsOf(search, searchPlugin)});
+  const int substringPlugin = LoadOne(PluginFile(folder, substring), fresh, required);
+  if (substringPlugin >= 0)
+    builds->substring.push_back(SubstringBuild{label, SubstringMethodsOf(substring, substringPlugin)});
 }
 
 PluginBuilds LoadPluginBuilds(const std::string &folder, const std::string &baselineFolder,
                               const std::string &baselineLabel) {
   PluginBuilds builds;
-  AddSearchBuild(&builds, "", LoadOne(PluginFile(folder, "KelInStr"), false, true));
-  AddSubstringBuild(&builds, "", LoadOne(PluginFile(folder, "KelMid"), false, true));
-  for (const char *variant : kVariants) {
-    AddSearchBuild(&builds, variant, LoadOne(PluginFile(folder, std::string("KelInStr_") + variant), false, false));
-    AddSubstringBuild(&builds, variant, LoadOne(PluginFile(folder, std::string("KelMid_") + variant), false, false));
-  }
-  if (!baselineFolder.empty()) {
-    AddSearchBuild(&builds, baselineLabel, LoadOne(PluginFile(baselineFolder, "KelInStr"), true, true));
-    AddSubstringBuild(&builds, baselineLabel, LoadOne(PluginFile(baselineFolder, "KelMid"), true, true));
-  }
+  AddBuilds(&builds, folder, "", "", false);
+  for (const char *variant : kVariants) AddBuilds(&builds, folder, variant, std::string("_") + variant, false);
+  if (!baselineFolder.empty()) AddBuilds(&builds, baselineFolder, baselineLabel, "", true);
   return builds;
 }
 
 void SetCheckType(const PluginBuilds &builds, int32_t type) {
-  for (const SearchBuild &build : builds.search) build.checkType(type);
+  for (const SearchBuild &build : builds.search) build.methods.checkType(type);
 }
 
 /* ---- Contenders ----------------------------------------------------------- */
@@ -97,19 +108,19 @@ static void AddSearch(std::vector<Contender> *contenders, const char *name, Sear
 void AddInStr(std::vector<Contender> *contenders, const PluginBuilds &builds, const std::vector<BenchString> &texts,
               const BenchString &find, int64_t expected) {
   for (const SearchBuild &build : builds.search)
-    AddSearch(contenders, "kel_InStr", build.inStr, build.label, texts, find, expected);
+    AddSearch(contenders, "kel_InStr", build.methods.inStr, build.label, texts, find, expected);
 }
 
 void AddInStrB(std::vector<Contender> *contenders, const PluginBuilds &builds, const std::vector<BenchString> &texts,
                const BenchString &find, int64_t expected) {
   for (const SearchBuild &build : builds.search)
-    AddSearch(contenders, "kel_InStrB", build.inStrB, build.label, texts, find, expected);
+    AddSearch(contenders, "kel_InStrB", build.methods.inStrB, build.label, texts, find, expected);
 }
 
 void AddMid(std::vector<Contender> *contenders, const PluginBuilds &builds, const BenchString &text, int32_t start,
             int64_t expected) {
   for (const SubstringBuild &build : builds.substring) {
-    const MidMethod mid = build.mid;
+    const MidMethod mid = build.methods.mid;
     contenders->push_back(SummingContender(NameOf("kel_Mid", build.label), true, expected,
                                            std::vector<BenchString>{text}, [mid, start](const BenchString &source) {
                                              const HostString part = mid(source.handle, start);
@@ -123,7 +134,7 @@ void AddMid(std::vector<Contender> *contenders, const PluginBuilds &builds, cons
 void AddFindAll(std::vector<Contender> *contenders, const PluginBuilds &builds, const BenchString &text,
                 const BenchString &find, int64_t expected) {
   for (const SearchBuild &build : builds.search) {
-    const StartSearchMethod startInStr = build.startInStr;
+    const StartSearchMethod startInStr = build.methods.startInStr;
     const HostString findHandle = find.handle;
     contenders->push_back(SummingContender(NameOf("kel_StartInStr", build.label), true, expected,
                                            std::vector<BenchString>{text},

@@ -5,9 +5,11 @@
 **
 ** A build is the pair KelInStr / KelMid from one folder, named by a label:
 ** "" for the DLLs next to the benchmark, "portable", "sse2" and "avx2" for
-** the variants that force one code path (KelInStr_sse2.dll ...) when they
-** are there, and the label given for a folder of older DLLs. A contender's
-** name is the method's, with the label in brackets when there is one.
+** the test-only variants that force one code path (KelInStr_sse2.dll ...)
+** and "twoway" for the search variant that goes to Two-Way at once, each
+** when it is there, and the label given for a folder of older DLLs. A
+** contender's name is the method's, with the label in brackets when there
+** is one.
 */
 #ifndef KEL_BENCH_PLUGIN_CONTENDERS_H
 #define KEL_BENCH_PLUGIN_CONTENDERS_H
@@ -19,19 +21,16 @@
 
 #include "bench/bench_string.h"
 #include "bench/side_by_side.h"
-#include "tests/support/method_types.h"
+#include "tests/support/plugin_calls.h"
 
 struct SearchBuild {
   std::string label;
-  CheckTypeMethod checkType;
-  SearchMethod inStr;
-  StartSearchMethod startInStr;
-  SearchMethod inStrB;
+  SearchPluginMethods methods;
 };
 
 struct SubstringBuild {
   std::string label;
-  MidMethod mid;
+  SubstringPluginMethods methods;
 };
 
 struct PluginBuilds {
