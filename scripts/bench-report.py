@@ -58,6 +58,8 @@ def method_of(name):
 # ---- Formatting ----------------------------------------------------------------
 
 def ratio_text(ratio):
+    if ratio >= 100:
+        return f'{ratio:,.0f}×'
     return (f'{ratio:.3g}' if ratio >= 0.1 else f'{ratio:.2g}') + '×'
 
 
@@ -189,7 +191,20 @@ def native_lines(path):
 COLOURS = {'kel_InStr': '#1f5fbf', 'kel_InStrB': '#e07b00', 'kel_Mid': '#1f5fbf', 'decode': '#2a9d3a',
            'mbcs': '#c0392b', 'std::search': '#7b3fb5', 'std::boyer_moore_searcher': '#8c5a2b',
            'plain walk': '#555555', 'memchr': '#b5338a'}
-STYLES = ['-', '--', ':', '-.', (0, (5, 1, 1, 1, 1, 1))]
+# Line style, width and marker by build: this checkout's DLLs stand out, the
+# older revision's are dashed, and the test-only variants are thin.
+VARIANT_STYLES = {'portable': ':', 'sse2': '-.', 'avx2': (0, (1, 1)), 'twoway': (0, (6, 2, 1, 2))}
+OTHER_STYLES = [(0, (3, 1, 1, 1, 1, 1)), (0, (8, 2)), (0, (2, 3))]
+
+
+def build_style(label, baseline):
+    if label == '':
+        return '-', 2.4, 'o'
+    if label == baseline:
+        return '--', 1.8, 's'
+    if label in VARIANT_STYLES:
+        return VARIANT_STYLES[label], 1.3, None
+    return OTHER_STYLES[sum(map(ord, label)) % len(OTHER_STYLES)], 1.3, None
 
 
 def nominal_size(case):
@@ -198,7 +213,7 @@ def nominal_size(case):
     return int(case.id.rsplit('-', 1)[1])
 
 
-def draw_chart(cases, path):
+def draw_chart(cases, path, baseline):
     panels = [('sweep-search', 'Search: one Japanese character at the end'),
               ('sweep-walk', 'Walk: kel_Mid from the last character')]
     figure, axes = pyplot.subplots(1, 2, figsize=(13, 6.4), sharey=True)
@@ -210,13 +225,16 @@ def draw_chart(cases, path):
             for timed in case.contenders:
                 if not timed.error:
                     series.setdefault(timed.name, []).append((nominal_size(case), case.bytes / timed.seconds / 1e9))
-        labels = sorted({build_label(name) for name in series}, key=lambda label: (label != '', label))
         for name, points in series.items():
             sizes, rates = zip(*points)
-            style = STYLES[labels.index(build_label(name)) % len(STYLES)]
-            plugin = name.startswith('kel_')
-            axis.plot(sizes, rates, linestyle=style, marker='o' if plugin else '.', markersize=4 if plugin else 3,
-                      linewidth=2.2 if plugin else 1.3, color=COLOURS.get(method_of(name), '#333333'), label=name)
+            colour = COLOURS.get(method_of(name), '#333333')
+            if name.startswith('kel_'):
+                style, width, marker = build_style(build_label(name), baseline)
+                axis.plot(sizes, rates, linestyle=style, linewidth=width, marker=marker, markersize=4,
+                          color=colour, label=name)
+            else:
+                axis.plot(sizes, rates, linestyle='-', linewidth=1.2, marker='.', markersize=3, color=colour,
+                          label=name)
         axis.set_xscale('log', base=2)
         axis.set_yscale('log')
         axis.set_title(title)
@@ -242,9 +260,10 @@ def write_document(arguments, cases):
     sweep = [case for case in cases if case.group != 'table']
     chart = os.path.splitext(arguments.output)[0] + '.png'
     if sweep:
-        draw_chart(sweep, chart)
+        draw_chart(sweep, chart, arguments.baseline)
     facts = text_facts(arguments.text)
-    builds = sorted({build_label(timed.name) for case in cases for timed in case.contenders if timed.plugin})
+    builds = list(collections.OrderedDict.fromkeys(
+        build_label(timed.name) for case in cases for timed in case.contenders if timed.plugin))
     variants = [label for label in builds if label and label != arguments.baseline]
     now = datetime.datetime.now(datetime.timezone.utc).strftime('%Y-%m-%d %H:%M UTC')
 
@@ -294,7 +313,10 @@ def write_document(arguments, cases):
         out.append(f'- `kel_… [{arguments.baseline}]`: revision {arguments.baseline}, built by its own '
                    '`win32` preset in `build/baseline/` and loaded into the same process.')
     for label in variants:
-        out.append(f'- `kel_… [{label}]`: the variant DLLs that force the {label} code path.')
+        if label == 'twoway':
+            out.append('- `kel_… [twoway]`: the test-only search DLL whose searches go to Two-Way at once.')
+        else:
+            out.append(f'- `kel_… [{label}]`: the test-only DLLs that force the {label} code path.')
     out.append('')
     out += ['## Cases', '', *table_lines(table, arguments.baseline), '',
             'A time is that of one method call. In the cases of 8-byte texts it is the time of a run over '
