@@ -6,7 +6,7 @@ CMAKE ?= cmake
 CTEST ?= ctest
 DIST := dist
 
-.PHONY: all dist demo test test-native test-win32 deps-build deps-test deps-bench fuzz coverage bench clean
+.PHONY: all dist demo test test-native test-win32 deps-build deps-test deps-bench fuzz coverage bench release clean
 
 all: dist demo
 
@@ -38,8 +38,8 @@ demo: dist
 test: deps-test build/native/build.ninja build/win32/build.ninja
 	$(CMAKE) --build --preset native
 	$(CMAKE) --build --preset win32
-	@sh scripts/wine-ready
 	$(CTEST) --preset native
+	@sh scripts/wine-ready
 	$(CTEST) --preset win32
 
 fuzz: deps-test
@@ -79,6 +79,13 @@ bench: deps-bench $(BENCH_TEXT)
 	sh scripts/bench-dlls $(BENCH_TEXT) $(BENCH_BASELINE)
 	/usr/bin/python3 scripts/bench-report.py --results build/win32-bench/results.tsv --text $(BENCH_TEXT) \
 	  --native build/bench/native.json $(if $(BENCH_BASELINE),--baseline $(BENCH_BASELINE)) docs/performance.md
+	sh scripts/kelcall-input-bench
+
+# dist/kel-plugins-VERSION.zip: the DLLs, kelcall.exe, README, LICENSE,
+# docs/ and SHA256SUMS, from the files `make dist` checked.
+release: dist
+	@sh scripts/ensure-deps release
+	sh scripts/release
 
 clean:
 	rm -rf build $(DIST)

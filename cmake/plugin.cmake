@@ -53,7 +53,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   list(APPEND KEL_PLUGIN_FLAGS -Wglobal-constructors -Wexit-time-destructors)
 endif()
 if(WIN32)
-  list(APPEND KEL_PLUGIN_FLAGS -mincoming-stack-boundary=2)
+  list(APPEND KEL_PLUGIN_FLAGS -mincoming-stack-boundary=2 -mpreferred-stack-boundary=2)
 else()
   # The native build is called misaligned too, by the test that proves the
   # realignment; clang has no incoming-boundary option, so every function

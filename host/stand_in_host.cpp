@@ -323,8 +323,7 @@ static void *FindExport(void *library, const char *name) { return dlsym(library,
 
 /* ---- Strings ------------------------------------------------------------ */
 
-/* The text ends on the last byte before an inaccessible page, so the pages
-** needed are those for the text and the host's byte before it, rounded up. */
+/* The record of a string whose text is at text, and what frees it. */
 static HostString NewRecord(const uint8_t *text, size_t length, void *block, size_t blockSize) {
   HostString record = new HostStringRecord;
   record->hostField0 = kRecordMark0;
@@ -343,17 +342,27 @@ static HostString MakeLeanString(const void *bytes, size_t length) {
   return NewRecord(block + 1, length, block, 0);
 }
 
+static HostGuardSide gGuardSide = kHostGuardBehind;
+
+void HostSetGuardSide(HostGuardSide side) { gGuardSide = side; }
+
+/* Behind: the text ends on the last byte before an inaccessible page, so
+** the pages needed are those for the text and the host's byte before it,
+** rounded up. Before: the text begins on the first byte after one, whose
+** last byte is the host's byte; nothing of a plug-in's reads that byte. */
 static HostString MakeString(const void *bytes, size_t length) {
   if (gLean) return MakeLeanString(bytes, length);
   size_t pageSize = HostPageSize();
-  size_t dataSize = (length + 1 + pageSize - 1) / pageSize * pageSize;
+  const bool before = gGuardSide == kHostGuardBefore;
+  size_t dataSize = (length + (before ? 0 : 1) + pageSize - 1) / pageSize * pageSize;
+  if (dataSize == 0) dataSize = pageSize;
   size_t blockSize = dataSize + pageSize;
   uint8_t *block = static_cast<uint8_t *>(MapPages(blockSize));
-  uint8_t *text = block + dataSize - length;
+  uint8_t *text = before ? block + pageSize : block + dataSize - length;
   text[-1] = static_cast<uint8_t>(length);
   if (length > 0) memcpy(text, bytes, length);
-  ProtectPages(block + dataSize, pageSize, false);
-  ProtectPages(block, dataSize, true);
+  ProtectPages(before ? block : block + dataSize, pageSize, false);
+  ProtectPages(before ? block + pageSize : block, dataSize, true);
   return NewRecord(text, length, block, blockSize);
 }
 

@@ -10,9 +10,10 @@
 ** that tests can check order and balance.
 **
 ** Strings are built in the host's published record layout. Each text is
-** placed so that its last byte lies right before an inaccessible page and
-** its pages are read-only, so a read past the end or a write into an
-** argument crashes the test instead of passing silently.
+** placed so that its last byte lies right before an inaccessible page, or
+** its first byte right after one, and its pages are read-only, so a read
+** outside the text or a write into an argument crashes the test instead of
+** passing silently.
 **
 ** All state is process-wide; the tests of one process share it. Nothing here
 ** is thread-safe, as the host's calls into one plug-in never overlap.
@@ -86,7 +87,13 @@ void HostResetEntries();
 
 /* ---- Strings ------------------------------------------------------------ */
 
-/* A new host string holding a copy of the bytes, guard page behind. */
+/* Which side of each new string's text the inaccessible page lies on:
+** right behind its last byte (as at start), or right before its first,
+** where the host's own byte before the text then lies too. */
+enum HostGuardSide { kHostGuardBehind, kHostGuardBefore };
+void HostSetGuardSide(HostGuardSide side);
+
+/* A new host string holding a copy of the bytes, guard page beside it. */
 HostString HostNewString(const void *bytes, size_t length);
 HostString HostNewString(const std::string &bytes);
 
@@ -154,6 +161,14 @@ int HostLockBalance(HostString string);
 ** version calls are kept all the same. HostClearEvents still resets the
 ** count and the balances. */
 void HostSetRecording(bool recording);
+
+/* ---- Calls --------------------------------------------------------------- */
+
+/* Calls function with the C calling convention and count (at most three)
+** arguments of a pointer's width, the stack pointer at the call shift bytes
+** past a 16-byte boundary (0, 4, 8 or 12), and answers what it returned in
+** its result register. arguments holds three entries, whatever count is. */
+extern "C" uintptr_t HostShiftedCall(const void *function, const uintptr_t *arguments, uint32_t count, uint32_t shift);
 
 /* ---- Lean hosting -------------------------------------------------------- */
 

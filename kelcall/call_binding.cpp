@@ -1,5 +1,6 @@
 #include "kelcall/call_binding.h"
 
+#include "kelcall/file_bytes.h"
 #include "kelcall/text_codec.h"
 
 MethodForm ReadMethodForm(const std::string &declarationText) {
@@ -65,6 +66,13 @@ static bool Mismatch(const ParsedCall &call, const Declaration &declaration, Cal
 
 static bool EncodeString(const CallArgument &argument, std::string *bytes, CallFault *fault) {
   for (const StringPart &part : argument.parts) {
+    if (part.file) {
+      std::string content, problem;
+      if (!ReadFileBytes(part.bytes, static_cast<size_t>(-1), &content, &problem))
+        return Fail(fault, part.offset, problem);
+      *bytes += content;
+      continue;
+    }
     if (part.raw) {
       *bytes += part.bytes;
       continue;
@@ -75,7 +83,12 @@ static bool EncodeString(const CallArgument &argument, std::string *bytes, CallF
     if (failure.problem == kCodecInvalidUtf8) return Fail(fault, at, "the text is not valid UTF-8 here");
     std::string character =
         part.bytes.substr(failure.offset, Utf8SequenceLength(static_cast<uint8_t>(part.bytes[failure.offset])));
-    return Fail(fault, at, "\"" + character + "\" (" + CodePointName(character) + ") has no Shift-JIS form");
+    std::string problem = "\"" + character + "\" (" + CodePointName(character) + ") has no Shift-JIS form";
+    const char *counterpart = Cp932Counterpart(character);
+    if (counterpart != nullptr)
+      problem += std::string(" in code page 932, which reads its JIS bytes as \"") + counterpart + "\" (" +
+                 CodePointName(counterpart) + "): convert text with iconv's CP932, not SHIFT_JIS";
+    return Fail(fault, at, problem);
   }
   return true;
 }

@@ -103,6 +103,13 @@ static bool ReadInteger(Reader *reader, int32_t *value) {
       return Fail(reader, reader->position, "expected a number " + what + ", found " + QuotedCharacter(reader));
     }
   }
+  if (!hexadecimal && Current(reader) == '.' && reader->position + 1 < reader->text->size() &&
+      IsDigit((*reader->text)[reader->position + 1])) {
+    size_t end = reader->position + 1;
+    while (end < reader->text->size() && IsDigit((*reader->text)[end])) ++end;
+    return Fail(reader, begin,
+                reader->text->substr(begin, end - begin) + " is not an Integer: Integers are whole numbers");
+  }
   if (IsNamePart(Current(reader)))
     return Fail(reader, reader->position, "unexpected " + QuotedCharacter(reader) + " in a number");
   if (hexadecimal) {
@@ -128,9 +135,9 @@ static bool ReadLiteral(Reader *reader, std::vector<StringPart> *parts) {
   for (;;) {
     size_t quote = text.find('"', begin);
     if (quote == std::string::npos) return Fail(reader, opening, "unterminated string literal");
-    if (quote > begin) parts->push_back(StringPart{false, text.substr(begin, quote - begin), begin});
+    if (quote > begin) parts->push_back(StringPart{false, text.substr(begin, quote - begin), begin, false});
     if (quote + 1 < text.size() && text[quote + 1] == '"') {
-      parts->push_back(StringPart{false, "\"", quote});
+      parts->push_back(StringPart{false, "\"", quote, false});
       begin = quote + 2;
       continue;
     }
@@ -149,11 +156,29 @@ static bool ReadChrB(Reader *reader, const std::string &name, std::vector<String
   if (value < 0 || value > 255)
     return Fail(reader, valueOffset, name + " takes a byte value from 0 to 255, not " + std::to_string(value));
   if (!Expect(reader, ')', "the byte value of " + name)) return false;
-  parts->push_back(StringPart{true, std::string(1, static_cast<char>(value)), valueOffset});
+  parts->push_back(StringPart{true, std::string(1, static_cast<char>(value)), valueOffset, false});
   return true;
 }
 
-/* One part of a string: a literal or ChrB(n). */
+/* File("path"); the reader stands behind the name. The path is one literal,
+** kept in UTF-8 for the platform's file API. */
+static bool ReadFilePart(Reader *reader, const std::string &name, std::vector<StringPart> *parts) {
+  if (!Expect(reader, '(', name)) return false;
+  SkipBlanks(reader);
+  size_t pathOffset = reader->position;
+  if (Current(reader) != '"')
+    return Fail(reader, pathOffset, name + " takes a path in double quotes, found " + QuotedCharacter(reader));
+  std::vector<StringPart> pathParts;
+  if (!ReadLiteral(reader, &pathParts)) return false;
+  std::string path;
+  for (const StringPart &part : pathParts) path += part.bytes;
+  if (path.empty()) return Fail(reader, pathOffset, name + " needs a path, not \"\"");
+  if (!Expect(reader, ')', "the path of " + name)) return false;
+  parts->push_back(StringPart{true, path, pathOffset, true});
+  return true;
+}
+
+/* One part of a string: a literal, ChrB(n) or File("path"). */
 static bool ReadStringTerm(Reader *reader, std::vector<StringPart> *parts, bool afterPlus) {
   SkipBlanks(reader);
   if (Current(reader) == '"') return ReadLiteral(reader, parts);
@@ -161,6 +186,7 @@ static bool ReadStringTerm(Reader *reader, std::vector<StringPart> *parts, bool 
   if (IsNameStart(Current(reader))) {
     std::string name = ReadName(reader);
     if (SameName(name, "ChrB")) return ReadChrB(reader, name, parts);
+    if (SameName(name, "File")) return ReadFilePart(reader, name, parts);
     return Fail(reader, begin, name + " cannot stand in an argument: write an integer, a \"string\" or ChrB(n)");
   }
   if (afterPlus)

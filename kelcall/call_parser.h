@@ -6,12 +6,14 @@
 ** An argument is an integer or a string. An integer is decimal or &h
 ** hexadecimal, with an optional sign; a &h value is a 32-bit pattern, so
 ** &hFFFFFFFF is -1. A string is one or more parts joined by "+": a literal in
-** double quotes, a doubled quote standing for one, or ChrB(n), the one byte
-** n (0 to 255). Names (the method's, ChrB) are read without regard to ASCII
-** case, and blanks may stand between the parts.
+** double quotes, a doubled quote standing for one; ChrB(n), the one byte n
+** (0 to 255); or File("path"), the bytes of that file as they are. Names (the
+** method's, ChrB, File) are read without regard to ASCII case, and blanks may
+** stand between the parts.
 **
-** The parser only reads the text: literals stay UTF-8 here, and whether the
-** method exists and takes these arguments is decided elsewhere.
+** The parser only reads the text: literals stay UTF-8 here, no file is
+** opened, and whether the method exists and takes these arguments is decided
+** elsewhere.
 */
 #ifndef KEL_TOOLS_CALL_PARSER_H
 #define KEL_TOOLS_CALL_PARSER_H
@@ -26,11 +28,14 @@
 
 /* One part of a string argument. Text is UTF-8 copied from the call, so
 ** that its byte k stood at offset + k there; a doubled quote becomes a part
-** of its own, the quote alone. A raw part is one ChrB byte. */
+** of its own, the quote alone. A raw part goes to the method as it is: one
+** ChrB byte, or, for a file part, the bytes of the file whose path (UTF-8,
+** as written) it holds. */
 struct StringPart {
   bool raw;
   std::string bytes;
   size_t offset;
+  bool file;
 };
 
 struct CallArgument {

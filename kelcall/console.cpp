@@ -36,6 +36,15 @@ static bool IsConsole(HANDLE handle) {
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0;
 }
 
+/* Whether a standard handle is a console, asked once: under Wine each
+** question is a trip through its server, and a long input asks per line. */
+static bool IsConsoleStream(DWORD which) {
+  static int known[3] = {-1, -1, -1};
+  int slot = which == STD_INPUT_HANDLE ? 0 : which == STD_OUTPUT_HANDLE ? 1 : 2;
+  if (known[slot] < 0) known[slot] = IsConsole(GetStdHandle(which)) ? 1 : 0;
+  return known[slot] == 1;
+}
+
 std::vector<std::string> CommandArguments(int, char **) {
   std::vector<std::string> arguments;
   int count = 0;
@@ -47,10 +56,15 @@ std::vector<std::string> CommandArguments(int, char **) {
   return arguments;
 }
 
-bool InputIsTerminal() { return IsConsole(GetStdHandle(STD_INPUT_HANDLE)); }
+bool InputIsTerminal() { return IsConsoleStream(STD_INPUT_HANDLE); }
 
-/* Bytes read from a redirected input and not yet handed out as a line. */
+/* Bytes read from a redirected input: the lines from gLineStart on are not
+** yet handed out, and no line end lies between gLineStart and gScanned. Each
+** byte is searched once and moved at most once in all, which keeps a long
+** input linear. */
 static std::string gPendingInput;
+static size_t gLineStart;
+static size_t gScanned;
 static bool gInputEnded;
 
 static bool ReadConsoleLine(HANDLE input, std::string *line) {
@@ -74,47 +88,108 @@ static bool ReadConsoleLine(HANDLE input, std::string *line) {
   return true;
 }
 
-bool ReadInputLine(std::string *line) {
-  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  if (IsConsole(input)) return ReadConsoleLine(input, line);
+static bool ReadPipeLine(HANDLE input, std::string *line) {
   for (;;) {
-    size_t end = gPendingInput.find('\n');
+    size_t end = gPendingInput.find('\n', gScanned);
     if (end != std::string::npos) {
-      *line = gPendingInput.substr(0, end);
-      gPendingInput.erase(0, end + 1);
-      break;
+      line->assign(gPendingInput, gLineStart, end - gLineStart);
+      gLineStart = gScanned = end + 1;
+      return true;
     }
-    char buffer[4096];
+    gScanned = gPendingInput.size();
+    /* Dropping what was handed out only once it is most of the buffer. */
+    if (gLineStart > gPendingInput.size() / 2) {
+      gPendingInput.erase(0, gLineStart);
+      gScanned -= gLineStart;
+      gLineStart = 0;
+    }
+    static char buffer[65536];
     DWORD got = 0;
     if (gInputEnded || !ReadFile(input, buffer, sizeof buffer, &got, nullptr) || got == 0) {
       gInputEnded = true;
-      if (gPendingInput.empty()) return false;
-      line->swap(gPendingInput);
-      gPendingInput.clear();
-      break;
+      if (gLineStart >= gPendingInput.size()) return false;
+      line->assign(gPendingInput, gLineStart, std::string::npos);
+      gLineStart = gScanned = gPendingInput.size();
+      return true;
     }
     gPendingInput.append(buffer, got);
   }
+}
+
+bool ReadInputLine(std::string *line) {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (IsConsoleStream(STD_INPUT_HANDLE)) return ReadConsoleLine(input, line);
+  if (!ReadPipeLine(input, line)) return false;
   if (!line->empty() && line->back() == '\r') line->pop_back();
   return true;
 }
 
+/* Each WriteFile is a trip through Wine's server, so output to a pipe or a
+** file is gathered and written in large pieces: at 64 KiB, before anything
+** goes to standard error (so that the two keep their order when they share
+** a file), and at exit. A console is written at once. */
+static std::string gOutputBuffer;
+
+static void WriteAll(HANDLE handle, const std::string &bytes) {
+  DWORD written = 0;
+  WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+void FlushOutput() {
+  if (gOutputBuffer.empty()) return;
+  WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), gOutputBuffer);
+  gOutputBuffer.clear();
+}
+
+static void BufferOutput(const std::string &bytes) {
+  static bool registered = false;
+  if (!registered) {
+    atexit(FlushOutput);
+    registered = true;
+  }
+  gOutputBuffer += bytes;
+  if (gOutputBuffer.size() >= 65536) FlushOutput();
+}
+
 static void WriteTo(DWORD which, const std::string &utf8) {
   HANDLE handle = GetStdHandle(which);
-  DWORD written = 0;
-  if (IsConsole(handle)) {
+  if (IsConsoleStream(which)) {
+    DWORD written = 0;
     std::wstring wide = WideFromUtf8(utf8);
     WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
     return;
   }
-  WriteFile(handle, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+  if (which == STD_OUTPUT_HANDLE) {
+    BufferOutput(utf8);
+    return;
+  }
+  WriteAll(handle, utf8);
 }
 
 void WriteOutput(const std::string &utf8) { WriteTo(STD_OUTPUT_HANDLE, utf8); }
 
-void WriteError(const std::string &utf8) { WriteTo(STD_ERROR_HANDLE, utf8); }
+void WriteOutputBytes(const std::string &bytes) {
+  HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (IsConsoleStream(STD_OUTPUT_HANDLE)) {
+    WriteAll(handle, bytes);
+  } else {
+    BufferOutput(bytes);
+  }
+}
+
+void WriteError(const std::string &utf8) {
+  FlushOutput();
+  WriteTo(STD_ERROR_HANDLE, utf8);
+}
 
 bool FileExists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string WineUnixCodePage() {
+  wchar_t value[32];
+  DWORD length = GetEnvironmentVariableW(L"WINEUNIXCP", value, 32);
+  if (length == 0 || length >= 32) return std::string();
+  return Utf8FromWide(value, static_cast<int>(length));
+}
 
 #else
 
@@ -144,10 +219,16 @@ static void WriteTo(FILE *stream, const std::string &utf8) {
   fflush(stream);
 }
 
+void FlushOutput() {}
+
 void WriteOutput(const std::string &utf8) { WriteTo(stdout, utf8); }
+
+void WriteOutputBytes(const std::string &bytes) { WriteTo(stdout, bytes); }
 
 void WriteError(const std::string &utf8) { WriteTo(stderr, utf8); }
 
 bool FileExists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
+
+std::string WineUnixCodePage() { return std::string(); }
 
 #endif

@@ -26,6 +26,17 @@ bool ReadInputLine(std::string *line);
 void WriteOutput(const std::string &utf8);
 void WriteError(const std::string &utf8);
 
+/* Bytes to standard output as they are, even at a console. */
+void WriteOutputBytes(const std::string &bytes);
+
+/* Writes out what standard output has gathered; it is also done at exit and
+** before each write to standard error. */
+void FlushOutput();
+
 bool FileExists(const std::string &path);
+
+/* Under Wine, the code page Wine read the Unix command line in ("65001" for
+** UTF-8, "20127" for ASCII under the C locale); empty elsewhere. */
+std::string WineUnixCodePage();
 
 #endif

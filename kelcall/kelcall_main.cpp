@@ -5,8 +5,8 @@
 ** It loads the plug-ins through our stand-in host, learns their methods only
 ** from the declarations they register, and evaluates each call given as an
 ** argument, or one per line of standard input. Exit status: 0 when every
-** call was made, 2 when some input was refused (nothing of it was called),
-** 1 when a plug-in could not be loaded.
+** call was made, 2 when some input was refused (among arguments, nothing was
+** then called), 1 when a plug-in could not be loaded.
 */
 #include <stdint.h>
 
@@ -15,19 +15,25 @@
 
 #include "host/stand_in_host.h"
 #include "kelcall/call_binding.h"
+#include "kelcall/call_hints.h"
 #include "kelcall/call_parser.h"
 #include "kelcall/console.h"
+#include "kelcall/file_bytes.h"
+#include "kelcall/library_file.h"
 #include "kelcall/method_call.h"
 #include "kelcall/text_codec.h"
 
 #if defined(_WIN32)
 static const char kPluginSuffix[] = ".dll";
+static const bool kWindows = true;
 #else
 static const char kPluginSuffix[] = ".so";
+static const bool kWindows = false;
 #endif
 
 static const char kUsage[] =
-    "usage: kelcall [--plugin PATH]... [--list] [--echo] [CALL]...\n"
+    "usage: kelcall [--plugin PATH]... [--list] [--echo | --raw] [CALL]...\n"
+    "       kelcall --help | --version\n"
     "\n"
     "Loads plug-ins (by default KelInStr and KelMid, from kelcall's own folder\n"
     "or else from ./dist/) and makes each CALL, printing its result. Without a\n"
@@ -37,17 +43,41 @@ static const char kUsage[] =
     "  --plugin PATH  load this plug-in instead of the default ones (repeatable)\n"
     "  --list         print the declarations each plug-in registered\n"
     "  --echo         print each call before its result: CALL -> RESULT\n"
+    "  --raw          print a String result as its Shift-JIS bytes, unquoted\n"
+    "                 (for iconv -f CP932), instead of as a literal\n"
+    "  --version      print kelcall's version\n"
     "\n"
     "A call is written as in the host language:\n"
     "  kel_Mid(\"日本語テキスト\", 3)\n"
-    "  kel_InStrB(\"abc\" + ChrB(&h82) + ChrB(&hA0), ChrB(&hA0))\n";
+    "  kel_InStrB(\"abc\" + ChrB(&h82) + ChrB(&hA0), ChrB(&hA0))\n"
+    "  kel_StartInStr(1, File(\"notes.txt\"), \"テキ\")\n"
+    "Arguments:\n"
+    "  Integer  a whole number, decimal or &h hexadecimal, with an optional\n"
+    "           sign: 12, -3, &h7F; &hFFFFFFFF is -1 (a 32-bit pattern)\n"
+    "  String   parts joined by +: \"text\" in straight double quotes, \"\"\n"
+    "           inside standing for one quote; ChrB(n), the one byte n\n"
+    "           (0 to 255, as ChrB(&h82)); File(\"path\"), a file's bytes as\n"
+    "           they are. Text is UTF-8, converted to Shift-JIS (code page\n"
+    "           932); a character with no Shift-JIS form is refused.\n"
+    "Standard input: one call per line; blank lines and lines that begin\n"
+    "with ' or // are skipped. Every other line prints exactly one line: its\n"
+    "result, or an empty line for a method without a result and for a refused\n"
+    "line, whose reason goes to standard error.\n"
+    "Results: an Integer in decimal; a String as a literal that reads back as\n"
+    "the same bytes (or, with --raw, the bytes themselves).\n"
+    "Exit status:\n"
+    "  0  every call was made\n"
+    "  2  some input was refused (among arguments: then no call is made)\n"
+    "  1  a plug-in could not be loaded\n";
 
 struct Options {
   std::vector<std::string> plugins;
   std::vector<std::string> calls;
   bool list;
   bool echo;
+  bool raw;
   bool help;
+  bool version;
 };
 
 /* What the caller knows of one registered method. */
@@ -57,7 +87,7 @@ struct KnownMethods {
 };
 
 static bool ReadOptions(const std::vector<std::string> &arguments, Options *options, std::string *problem) {
-  options->list = options->echo = options->help = false;
+  options->list = options->echo = options->raw = options->help = options->version = false;
   for (size_t index = 0; index < arguments.size(); ++index) {
     const std::string &argument = arguments[index];
     if (argument.empty() || argument[0] != '-') {
@@ -74,12 +104,20 @@ static bool ReadOptions(const std::vector<std::string> &arguments, Options *opti
       options->list = true;
     } else if (argument == "--echo") {
       options->echo = true;
+    } else if (argument == "--raw") {
+      options->raw = true;
     } else if (argument == "--help" || argument == "-h") {
       options->help = true;
+    } else if (argument == "--version") {
+      options->version = true;
     } else {
       *problem = "unknown option " + argument;
       return false;
     }
+  }
+  if (options->echo && options->raw) {
+    *problem = "--echo and --raw do not go together: an echoed line is UTF-8, a raw result Shift-JIS";
+    return false;
   }
   return true;
 }
@@ -110,19 +148,58 @@ static bool FindDefaultPlugin(const char *baseName, std::string *path, std::stri
   return true;
 }
 
+/* Wine hands the Unix command line over in the locale's code page. Under
+** the C locale that is ASCII, and every byte beyond it loses its high bit,
+** so UTF-8 text arrives as letters and control characters; a control
+** character other than a tab is never typed into a call, so it gives the
+** mangling away. */
+static bool CheckWineCommandLine(const std::vector<std::string> &calls, std::string *problem) {
+  std::string codePage = WineUnixCodePage();
+  if (codePage.empty() || codePage == "65001") return true;
+  for (size_t index = 0; index < calls.size(); ++index) {
+    for (char character : calls[index]) {
+      uint8_t byte = static_cast<uint8_t>(character);
+      if (byte >= 0x20 || byte == '\t') continue;
+      *problem = "call " + std::to_string(index + 1) + " holds control characters: Wine read the command line in "
+                 "code page " + codePage + ", not UTF-8, and changed its text beyond ASCII. Run kelcall.exe under "
+                 "a UTF-8 locale (LC_ALL=C.UTF-8), or pass the calls on standard input";
+      return false;
+    }
+  }
+  return true;
+}
+
+/* The loader's reason, unless the file's own first bytes say it plainer. */
+static std::string ExplainLoadFailure(const std::string &path, const std::string &error) {
+  std::string head, problem;
+  if (!FileExists(path) || !ReadFileBytes(path, kLibraryHeadSize, &head, &problem)) return error;
+  std::string mismatch = LibraryMismatch(head, kWindows, static_cast<int>(sizeof(void *) * 8));
+  return mismatch.empty() ? error : path + " " + mismatch;
+}
+
 static bool Prepare(const std::string &text, const KnownMethods &known, BoundCall *bound, CallFault *fault) {
   ParsedCall call;
   return ParseCall(text, &call, fault) && BindCall(call, known.forms, kMaxCallArity, bound, fault);
 }
 
-static void ReportFault(const std::string &where, const std::string &text, const CallFault &fault) {
+static void ReportFault(const std::string &where, const std::string &text, const CallFault &fault,
+                        const KnownMethods &known) {
+  std::string hint = CallHint(text, known.forms);
   WriteError("kelcall: " + where + ", column " + std::to_string(ColumnOf(text, fault.offset)) + ": " +
-             fault.problem + "\n");
+             fault.problem + (hint.empty() ? "" : "; " + hint) + "\n");
 }
+
+/* How results are printed. On standard input every call line prints one
+** line, so that output line N answers call line N. */
+struct Printing {
+  bool echo;
+  bool raw;
+  bool lineForEveryCall;
+};
 
 /* Makes one prepared call and prints what it gave. The strings made for it,
 ** its arguments and its result, are released afterwards. */
-static void Run(const BoundCall &bound, const KnownMethods &known, const std::string &text, bool echo) {
+static void Run(const BoundCall &bound, const KnownMethods &known, const std::string &text, const Printing &printing) {
   const Declaration &declaration = known.forms[bound.method].declaration;
   std::vector<MethodValue> values;
   for (const BoundArgument &argument : bound.arguments) {
@@ -132,12 +209,21 @@ static void Run(const BoundCall &bound, const KnownMethods &known, const std::st
   }
   MethodValue result = CallMethod(known.functions[bound.method], declaration, values);
   std::string shown;
-  if (declaration.hasResult)
-    shown = declaration.result == kValueInteger ? std::to_string(result.integer)
-                                                : ShiftJisLiteral(HostStringBytes(result.string));
+  bool rawBytes = false;
+  if (declaration.hasResult && declaration.result == kValueInteger) {
+    shown = std::to_string(result.integer);
+  } else if (declaration.hasResult) {
+    rawBytes = printing.raw;
+    shown = rawBytes ? HostStringBytes(result.string) : ShiftJisLiteral(HostStringBytes(result.string));
+  }
   HostReleaseStrings();
-  std::string line = echo ? TrimBlanks(text) + (shown.empty() ? "" : " -> " + shown) : shown;
-  if (!line.empty()) WriteOutput(line + "\n");
+  std::string line = printing.echo ? TrimBlanks(text) + (shown.empty() ? "" : " -> " + shown) : shown;
+  if (line.empty() && !printing.lineForEveryCall) return;
+  if (rawBytes) {
+    WriteOutputBytes(line + "\n");
+  } else {
+    WriteOutput(line + "\n");
+  }
 }
 
 static int RunArguments(const Options &options, const KnownMethods &known) {
@@ -149,18 +235,21 @@ static int RunArguments(const Options &options, const KnownMethods &known) {
     if (Prepare(options.calls[index], known, &bound, &fault)) {
       prepared.push_back(bound);
     } else {
-      ReportFault("call " + std::to_string(index + 1), options.calls[index], fault);
+      ReportFault("call " + std::to_string(index + 1), options.calls[index], fault, known);
       refused = true;
     }
   }
   if (refused) return 2;
-  for (size_t index = 0; index < prepared.size(); ++index) Run(prepared[index], known, options.calls[index], options.echo);
+  const Printing printing = {options.echo, options.raw, false};
+  for (size_t index = 0; index < prepared.size(); ++index) Run(prepared[index], known, options.calls[index], printing);
   return 0;
 }
 
-/* One call per line; a refused line is reported and the next one read. */
+/* One call per line; a refused line is reported, stands as an empty line in
+** the output, and the next one is read. */
 static int RunInput(const Options &options, const KnownMethods &known) {
   const bool terminal = InputIsTerminal();
+  const Printing printing = {options.echo, options.raw, true};
   int status = 0;
   std::string line;
   for (size_t number = 1;; ++number) {
@@ -172,11 +261,12 @@ static int RunInput(const Options &options, const KnownMethods &known) {
     BoundCall bound;
     CallFault fault;
     if (!Prepare(line, known, &bound, &fault)) {
-      ReportFault("line " + std::to_string(number), line, fault);
+      ReportFault("line " + std::to_string(number), line, fault, known);
+      WriteOutput(options.echo ? trimmed + " -> refused\n" : "\n");
       status = 2;
       continue;
     }
-    Run(bound, known, line, options.echo);
+    Run(bound, known, line, printing);
   }
   if (terminal) WriteError("\n");
   return status;
@@ -192,6 +282,14 @@ int main(int argc, char **argv) {
   if (options.help) {
     WriteOutput(kUsage);
     return 0;
+  }
+  if (options.version) {
+    WriteOutput("kelcall " KEL_VERSION "\n");
+    return 0;
+  }
+  if (!CheckWineCommandLine(options.calls, &problem)) {
+    WriteError("kelcall: " + problem + "\n");
+    return 2;
   }
 
   std::vector<std::string> paths;
@@ -211,7 +309,7 @@ int main(int argc, char **argv) {
     std::string error;
     int plugin = HostLoadPlugin(path, false, &error);
     if (plugin < 0) {
-      WriteError("kelcall: " + error + "\n");
+      WriteError("kelcall: " + ExplainLoadFailure(path, error) + "\n");
       return 1;
     }
     loaded.push_back(plugin);

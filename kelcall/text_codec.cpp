@@ -90,7 +90,7 @@ static bool Convert(iconv_t descriptor, const std::string &input, std::string *o
   std::string converted;
   char *in = const_cast<char *>(input.data());
   size_t inLeft = input.size();
-  char buffer[64];
+  char buffer[16384];
   for (;;) {
     char *out = buffer;
     size_t outLeft = sizeof buffer;
@@ -152,7 +152,9 @@ std::string CodePointName(const std::string &sequence) {
   return name;
 }
 
-bool Utf8ToShiftJis(const std::string &utf8, std::string *sjis, CodecFailure *failure) {
+/* One character at a time, so that the first one that will not convert is
+** known exactly. */
+static bool Utf8ToShiftJisByCharacter(const std::string &utf8, std::string *sjis, CodecFailure *failure) {
   std::string converted;
   size_t offset = 0;
   while (offset < utf8.size()) {
@@ -176,8 +178,35 @@ bool Utf8ToShiftJis(const std::string &utf8, std::string *sjis, CodecFailure *fa
   return true;
 }
 
+/* The whole text in one conversion each way, which is what keeps a long
+** argument linear; only a text that fails is gone over again by character.
+** Both encodings are stateless and Shift-JIS decodes from the start with no
+** ambiguity, so the text reads back whole exactly when every character
+** reads back alone. */
+bool Utf8ToShiftJis(const std::string &utf8, std::string *sjis, CodecFailure *failure) {
+  if (utf8.empty()) return true;
+  std::string converted, back;
+  if (ConvertUtf8ToShiftJis(utf8, &converted) && ConvertShiftJisToUtf8(converted, &back) && back == utf8) {
+    *sjis += converted;
+    return true;
+  }
+  return Utf8ToShiftJisByCharacter(utf8, sjis, failure);
+}
+
 bool ShiftJisCharToUtf8(const std::string &bytes, std::string *utf8) {
   return ConvertShiftJisToUtf8(bytes, utf8);
+}
+
+/* The JIS X 0208 mappings that code page 932 replaced with its own. */
+static const char *const kCp932Counterparts[][2] = {
+    {"〜", "～"}, {"‖", "∥"}, {"−", "－"}, {"¢", "￠"}, {"£", "￡"},
+    {"¬", "￢"}, {"—", "―"}, {"¥", "\\"}, {"‾", "~"},
+};
+
+const char *Cp932Counterpart(const std::string &character) {
+  for (const auto &pair : kCp932Counterparts)
+    if (character == pair[0]) return pair[1];
+  return nullptr;
 }
 
 /* ---- Results as literals -------------------------------------------------- */
@@ -201,6 +230,26 @@ static bool ShowsAsText(const std::string &character, std::string *utf8) {
   return Utf8ToShiftJis(*utf8, &back, &failure) && back == character;
 }
 
+/* What ShowsAsText answers for each character, one byte (index 0-255) or a
+** pair (lead * 256 + trail), found once: a long result has few distinct
+** characters, and each answer costs several conversions. */
+struct CharacterView {
+  bool known;
+  bool text;
+  std::string utf8;
+};
+
+static const CharacterView &ViewOf(const uint8_t *text, uint32_t size) {
+  static std::vector<CharacterView> views(65536 + 256);
+  size_t index = size == 1 ? text[0] : 256 + (static_cast<size_t>(text[0]) << 8 | text[1]);
+  CharacterView &view = views[index];
+  if (!view.known) {
+    view.text = ShowsAsText(std::string(reinterpret_cast<const char *>(text), size), &view.utf8);
+    view.known = true;
+  }
+  return view;
+}
+
 std::string ShiftJisLiteral(const std::string &bytes) {
   const uint8_t *text = reinterpret_cast<const uint8_t *>(bytes.data());
   uint32_t length = static_cast<uint32_t>(bytes.size());
@@ -209,11 +258,11 @@ std::string ShiftJisLiteral(const std::string &bytes) {
   uint32_t position = 0;
   while (position < length) {
     uint32_t size = SjisCharSize(text, length, position);
-    std::string utf8;
-    if (ShowsAsText(bytes.substr(position, size), &utf8)) {
+    const CharacterView &view = ViewOf(text + position, size);
+    if (view.text) {
       if (!inQuotes) literal += literal.empty() ? "\"" : " + \"";
       inQuotes = true;
-      literal += utf8 == "\"" ? "\"\"" : utf8;
+      literal += view.utf8 == "\"" ? "\"\"" : view.utf8;
       position += size;
       continue;
     }

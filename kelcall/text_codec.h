@@ -43,6 +43,12 @@ size_t Utf8SequenceLength(uint8_t lead);
 /* The code point of one valid UTF-8 sequence, for messages ("U+1F600"). */
 std::string CodePointName(const std::string &sequence);
 
+/* For a character that converters built on JIS X 0208 (iconv's SHIFT_JIS)
+** give a Shift-JIS form and code page 932 does not, the character that code
+** page 932 reads from those bytes ("〜" U+301C gives "～" U+FF5E); null for
+** any other character. */
+const char *Cp932Counterpart(const std::string &character);
+
 /* Host-string bytes written as an argument would be: quoted text in UTF-8,
 ** a quote doubled, and every byte that does not read back as the same
 ** visible character as ChrB(&hNN), all joined by " + ". Reading the result

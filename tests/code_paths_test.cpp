@@ -274,8 +274,12 @@ INSTANTIATE_TEST_SUITE_P(Paths, EveryPath, ::testing::Values(kPortablePath, kSse
 TEST(CodePaths, TheChosenPathIsTheWidestTheProcessorRuns) {
   const CodePath chosen = ChosenCodePath();
   EXPECT_TRUE(ProcessorRuns(chosen));
-  if (chosen != kAvx2Path) EXPECT_FALSE(ProcessorRuns(kAvx2Path));
-  if (chosen == kPortablePath) EXPECT_FALSE(ProcessorRuns(kSse2Path));
+  if (chosen != kAvx2Path) {
+    EXPECT_FALSE(ProcessorRuns(kAvx2Path));
+  }
+  if (chosen == kPortablePath) {
+    EXPECT_FALSE(ProcessorRuns(kSse2Path));
+  }
   EXPECT_TRUE(ProcessorRuns(kPortablePath));
 }
 

@@ -1,5 +1,5 @@
-// Calls matched against registered declarations: which method and what
-// bytes it would be given, or why the call is refused before anything runs.
+/* Calls matched against registered declarations: which method and what
+** bytes it would be given, or why the call is refused before anything runs. */
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -28,7 +28,7 @@ std::vector<MethodForm> Forms() {
   return forms;
 }
 
-// method index|argument|... with integers in decimal and strings as hex bytes.
+/* method index|argument|... with integers in decimal and strings as hex bytes. */
 std::string Describe(const BoundCall &bound) {
   std::string description = std::to_string(bound.method);
   for (const BoundArgument &argument : bound.arguments) {
@@ -49,8 +49,8 @@ std::string Describe(const BoundCall &bound) {
 
 struct Binding {
   const char *call;
-  const char *bound;    // when it binds
-  size_t column;        // when it is refused
+  const char *bound;  /* when it binds */
+  size_t column;  /* when it is refused */
   const char *problem;
 };
 
@@ -59,7 +59,7 @@ const Binding kBindings[] = {
     {"KEL_MID(\"a\" + ChrB(&h82) + \"\"\"\", -1)", "3|S618222|-1", 0, nullptr},
     {"kel_InStrCheckType(&hFFFF)", "0|65535", 0, nullptr},
     {"kel_StartInStr(1, \"\", \"\")", "2|1|S|S", 0, nullptr},
-    // Of two forms of one name, the one whose parameters fit.
+    /* Of two forms of one name, the one whose parameters fit. */
     {"kel_Pick(\"x\")", "7|S78", 0, nullptr},
     {"kel_Pick(7)", "6|7", 0, nullptr},
     {"kel_Left(\"abc\", 1)", nullptr, 1, "no method kel_Left is registered (--list shows those that are)"},
@@ -74,7 +74,7 @@ const Binding kBindings[] = {
      "kel_Round cannot be called: in its declaration \"kel_Round(Value as Double) as Integer\", "
      "parameter Value is of type Double, which kelcall cannot pass"},
     {"kel_Wide(1, 2, 3, 4)", nullptr, 1, "kel_Wide takes 4 arguments; kelcall passes at most 3"},
-    // Conversion faults point at the character, past doubled quotes and joins.
+    /* Conversion faults point at the character, past doubled quotes and joins. */
     {"kel_Mid(\"a😀\", 1)", nullptr, 11, "\"😀\" (U+1F600) has no Shift-JIS form"},
     {"kel_Mid(\"a\"\"😀\", 1)", nullptr, 13, "\"😀\" (U+1F600) has no Shift-JIS form"},
     {"kel_Mid(ChrB(1) + \"日本é\", 1)", nullptr, 22, "\"é\" (U+00E9) has no Shift-JIS form"},
@@ -107,4 +107,4 @@ TEST(CallBinding, AnUnreadableDeclarationStillNamesItsMethod) {
   EXPECT_EQ(form.problem, "parameter x is of type Single, which kelcall cannot pass");
 }
 
-}  // namespace
+}  /* namespace */

@@ -1,5 +1,5 @@
-// The call syntax: what each written form gives, and where and why a bad
-// call is refused.
+/* The call syntax: what each written form gives, and where and why a bad
+** call is refused. */
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -10,8 +10,8 @@
 
 namespace {
 
-// A call as one line: name|argument|argument..., an integer in decimal, a
-// string as its parts, a ChrB byte as <XX>.
+/* A call as one line: name|argument|argument..., an integer in decimal, a
+** string as its parts, a ChrB byte as <XX>. */
 std::string Describe(const ParsedCall &call) {
   std::string description = call.name;
   for (const CallArgument &argument : call.arguments) {
@@ -22,6 +22,10 @@ std::string Describe(const ParsedCall &call) {
     }
     description += "S:";
     for (const StringPart &part : argument.parts) {
+      if (part.file) {
+        description += "<file " + part.bytes + ">";
+        continue;
+      }
       if (!part.raw) {
         description += part.bytes;
         continue;
@@ -47,19 +51,22 @@ const GoodCall kGoodCalls[] = {
     {"f()", "f"},
     {"f( )", "f"},
     {"f(\"\")", "f|S:"},
-    // A doubled quote is one quote, inside a literal or as all of it.
+    /* A doubled quote is one quote, inside a literal or as all of it. */
     {"f(\"a\"\"b\")", "f|S:a\"b"},
     {"f(\"\"\"\")", "f|S:\""},
     {"f(\"\"\"\" + \"\")", "f|S:\""},
-    // ChrB in any case, decimal or &h, joined with literals by "+".
+    /* ChrB in any case, decimal or &h, joined with literals by "+". */
     {"f(ChrB(&h82) + ChrB(160))", "f|S:<82><A0>"},
     {"f(\"x\"+chrb( &Ha0 )+\"y\", CHRB(0))", "f|S:x<A0>y|S:<00>"},
     {"f(ChrB(255) + \"\" + ChrB(&h0))", "f|S:<FF><00>"},
-    // Decimal within the Integer range; &h as a 32-bit pattern, then signed.
+    /* Decimal within the Integer range; &h as a 32-bit pattern, then signed. */
     {"f(2147483647, -2147483648, +5, - 7, 007, -0)", "f|2147483647|-2147483648|5|-7|7|0"},
     {"f(&h7FFFFFFF, &hFFFFFFFF, &h80000000, -&h1, -&h80000000, &h00000000000A)",
      "f|2147483647|-1|-2147483648|-1|-2147483648|10"},
     {"f(\"(a, b)\", \"+\")", "f|S:(a, b)|S:+"},
+    /* File parts name their file; the path keeps doubled quotes as one. */
+    {"f(File(\"a.txt\"))", "f|S:<file a.txt>"},
+    {"f(\"x\" + file( \"日本 \"\"q\"\".bin\" ) + ChrB(1))", "f|S:x<file 日本 \"q\".bin><01>"},
 };
 
 TEST(CallParser, ReadsEveryArgumentForm) {
@@ -71,8 +78,8 @@ TEST(CallParser, ReadsEveryArgumentForm) {
   }
 }
 
-// Each part's bytes stand in the call at its offset, a doubled quote's too,
-// so a character that will not convert can be pointed at.
+/* Each part's bytes stand in the call at its offset, a doubled quote's too,
+** so a character that will not convert can be pointed at. */
 TEST(CallParser, PartsKeepTheirPlaceInTheCall) {
   ParsedCall call;
   CallFault fault;
@@ -126,7 +133,13 @@ const BadCall kBadCalls[] = {
     {"kel_Mid(ChrB(1, 1)", 15, "expected \")\" after the byte value of ChrB, found \",\""},
     {"kel_Mid(ChrB(\"a\"), 1)", 14, "expected a number here, found \"\"\""},
     {"kel_Mid(Chr(65), 1)", 9, "Chr cannot stand in an argument: write an integer, a \"string\" or ChrB(n)"},
-    // Columns count characters, not bytes.
+    {"kel_Mid(\"a\", 1.5)", 14, "1.5 is not an Integer: Integers are whole numbers"},
+    {"kel_Mid(\"a\", -12.25)", 14, "-12.25 is not an Integer: Integers are whole numbers"},
+    {"kel_Mid(\"a\", 1.)", 15, "expected \",\" or \")\" after argument 2, found \".\""},
+    {"kel_Mid(File(a.txt), 1)", 14, "File takes a path in double quotes, found \"a\""},
+    {"kel_Mid(File(\"\"), 1)", 14, "File needs a path, not \"\""},
+    {"kel_Mid(File(\"a\", 1)", 17, "expected \")\" after the path of File, found \",\""},
+    /* Columns count characters, not bytes. */
     {"kel_Mid(\"日本\", 1) x", 18, "unexpected \"x\" after the call"},
     {"kel_Mid(“abc”, 1)", 9, "expected an argument, found \"“\""},
     {"kel_Mid(\"日本\"，1)", 13, "expected \",\" or \")\" after argument 1, found \"，\""},
@@ -142,4 +155,4 @@ TEST(CallParser, RefusesBadCallsSayingWhereAndWhy) {
   }
 }
 
-}  // namespace
+}  /* namespace */

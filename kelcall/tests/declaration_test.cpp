@@ -1,5 +1,5 @@
-// Declaration texts: the plug-ins' own and the variations the host accepts,
-// and the texts the caller cannot use, with the reason it gives.
+/* Declaration texts: the plug-ins' own and the variations the host accepts,
+** and the texts the caller cannot use, with the reason it gives. */
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace {
 
-// name(Param:Kind, ...) -> Kind, or "-> nothing".
+/* name(Param:Kind, ...) -> Kind, or "-> nothing". */
 std::string Describe(const Declaration &declaration) {
   std::string description = declaration.name + "(";
   for (size_t index = 0; index < declaration.parameters.size(); ++index) {
@@ -84,4 +84,4 @@ TEST(Declaration, NamesCompareWithoutAsciiCase) {
   EXPECT_FALSE(SameName("kel_InStr", "kel_InSt"));
 }
 
-}  // namespace
+}  /* namespace */

@@ -1,5 +1,5 @@
-// Typed calls from declarations: each parameter reaches the method in its
-// place and with its kind, and the declared result comes back.
+/* Typed calls from declarations: each parameter reaches the method in its
+** place and with its kind, and the declared result comes back. */
 #include <gtest/gtest.h>
 
 #include <stdint.h>
@@ -11,8 +11,8 @@
 
 namespace {
 
-// What the last method called was given, in order: integers as themselves,
-// handles as their addresses.
+/* What the last method called was given, in order: integers as themselves,
+** handles as their addresses. */
 std::vector<intptr_t> gReceived;
 
 HostString Handle(uintptr_t address) { return reinterpret_cast<HostString>(address); }
@@ -87,4 +87,4 @@ TEST(MethodCall, PassesEachParameterInItsPlaceAndKind) {
   }
 }
 
-}  // namespace
+}  /* namespace */

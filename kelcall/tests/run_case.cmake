@@ -3,9 +3,18 @@
 #
 # Case lines: "arg: X" is one command-line argument, "stdin: X" one line of
 # standard input, "out: X" / "err: X" one expected line of standard output /
-# error, "exit: N" the expected status (0 when not given). "#" begins a
-# comment line. @SUFFIX@ stands for the plug-in suffix (.so or .dll). Lines
-# hold no ";" (CMake would split them there).
+# error, "out-hex: XX..." expected output bytes in hexadecimal (for output
+# that is no UTF-8), "out-has: X" a text that some line of standard output
+# must hold (the rest of the output is then not compared), "exit: N" the
+# expected status (0 when not given).
+# "env: NAME=VALUE" sets a variable for the run, "platform: win32" or
+# "platform: native" runs the case in that configuration only, and
+# "timeout: N" gives the run N seconds, and
+# "runner: wine" starts a Win32 tool with plain wine and the project's Wine
+# settings instead of through scripts/wine-run. "#" begins a comment line.
+# @SUFFIX@ stands for the plug-in suffix (.so or .dll), @CASES@ for the
+# folder of the case files, and @REPEAT:N:TEXT@ for TEXT written N times.
+# Lines hold no ";" (CMake would split them there).
 #
 # Usage: cmake -DTOOL=kelcall -DEMULATOR=runner -DCASE=file -DSUFFIX=.so
 #              -DWORK=dir -P run_case.cmake
@@ -14,15 +23,38 @@
 # the C locale it drops the high bit of every byte of UTF-8.
 set(ENV{LC_ALL} C.UTF-8)
 
+get_filename_component(CASES ${CASE} DIRECTORY)
+
 file(STRINGS ${CASE} case_lines ENCODING UTF-8)
 set(arguments)
 set(input "")
 set(expected_out "")
+set(expected_out_hex "")
+set(expected_out_parts)
 set(expected_err "")
 set(expected_exit 0)
+set(runner ${EMULATOR})
 foreach(line IN LISTS case_lines)
   string(CONFIGURE "${line}" line @ONLY)
-  if(line MATCHES "^arg: ?(.*)$")
+  while(line MATCHES "@REPEAT:([0-9]+):([^@]*)@")
+    string(REPEAT "${CMAKE_MATCH_2}" ${CMAKE_MATCH_1} repeated)
+    string(REPLACE "${CMAKE_MATCH_0}" "${repeated}" line "${line}")
+  endwhile()
+  if(line MATCHES "^(platform: (win32|native)|timeout: [0-9]+)$")
+    # Read by kelcall/CMakeLists.txt: the case is added for that
+    # configuration only, or given that many seconds.
+  elseif(line MATCHES "^env: ([A-Za-z_][A-Za-z_0-9]*)=(.*)$")
+    set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
+  elseif(line MATCHES "^runner: wine$")
+    get_filename_component(scripts ${CMAKE_CURRENT_LIST_DIR}/../../scripts ABSOLUTE)
+    set(runner sh -c ". ${scripts}/wine-env && exec wine \"$@\"" wine)
+  elseif(line MATCHES "^out-hex: ?([0-9A-Fa-f ]*)$")
+    string(REPLACE " " "" hex "${CMAKE_MATCH_1}")
+    string(TOLOWER "${hex}" hex)
+    string(APPEND expected_out_hex "${hex}")
+  elseif(line MATCHES "^out-has: ?(.*)$")
+    list(APPEND expected_out_parts "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^arg: ?(.*)$")
     list(APPEND arguments "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^stdin: ?(.*)$")
     string(APPEND input "${CMAKE_MATCH_1}\n")
@@ -40,14 +72,28 @@ endforeach()
 get_filename_component(case_name ${CASE} NAME_WE)
 set(input_file ${WORK}/${case_name}.stdin)
 file(WRITE ${input_file} "${input}")
-execute_process(COMMAND ${EMULATOR} ${TOOL} ${arguments}
+execute_process(COMMAND ${runner} ${TOOL} ${arguments}
                 INPUT_FILE ${input_file}
                 OUTPUT_VARIABLE actual_out
                 ERROR_VARIABLE actual_err
                 RESULT_VARIABLE actual_exit)
 
 set(failed FALSE)
-if(NOT actual_out STREQUAL expected_out)
+if(expected_out_parts)
+  foreach(part IN LISTS expected_out_parts)
+    string(FIND "${actual_out}" "${part}" found)
+    if(found EQUAL -1)
+      message("standard output does not hold: ${part}\n--- printed\n${actual_out}---")
+      set(failed TRUE)
+    endif()
+  endforeach()
+elseif(NOT expected_out_hex STREQUAL "")
+  string(HEX "${actual_out}" actual_out_hex)
+  if(NOT actual_out_hex STREQUAL expected_out_hex)
+    message("standard output differs.\n--- expected (hex)\n${expected_out_hex}\n--- printed (hex)\n${actual_out_hex}\n---")
+    set(failed TRUE)
+  endif()
+elseif(NOT actual_out STREQUAL expected_out)
   message("standard output differs.\n--- expected\n${expected_out}--- printed\n${actual_out}---")
   set(failed TRUE)
 endif()

@@ -152,13 +152,29 @@ inline SubstringPluginMethods LoadSubstringPlugin(const char *baseName, bool fre
   return LoadInstance<SubstringPluginMethods>(baseName, fresh);
 }
 
+/* The test-only builds of the plug-ins beside the deliverables, each of
+** which runs one code path whatever the processor ("KelInStr_sse2"), with
+** the path each one runs; the twoway build of the search plug-in goes to
+** Two-Way at once, on the path the processor is given. */
+struct PluginVariant {
+  const char *suffix;
+  int codePath; /* a CodePath, or 0 for the path the processor check chooses */
+  bool substringToo;
+};
+
+inline constexpr PluginVariant kPluginVariants[] = {
+    {"portable", 1, true}, {"sse2", 2, true}, {"avx2", 3, true}, {"twoway", 0, false}};
+
 /* For the GoogleTest programs (tests/support/plugin_instances.cpp): the
 ** instances most tests share, loaded once per process and base name, and
-** fresh instances; a load that fails is a test failure. */
-const SearchPluginMethods &SearchPlugin(const char *baseName = kSearchPluginName);
-const SubstringPluginMethods &SubstringPlugin(const char *baseName = kSubstringPluginName);
-SearchPluginMethods FreshSearchPlugin(const char *baseName = kSearchPluginName);
-SubstringPluginMethods FreshSubstringPlugin(const char *baseName = kSubstringPluginName);
+** fresh instances; a load that fails is a test failure. Without a base
+** name, the plug-in under test: the deliverable, or the variant that the
+** environment variable KEL_PLUGIN_VARIANT names, which ends the program
+** with status 77 (a skip) when this processor does not run its path. */
+const SearchPluginMethods &SearchPlugin(const char *baseName = nullptr);
+const SubstringPluginMethods &SubstringPlugin(const char *baseName = nullptr);
+SearchPluginMethods FreshSearchPlugin(const char *baseName = nullptr);
+SubstringPluginMethods FreshSubstringPlugin(const char *baseName = nullptr);
 
 /* One call of a search method; start reaches only the two that take one.
 ** kel_InStrCheckType answers nothing and is called on its own. */

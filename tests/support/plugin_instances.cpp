@@ -5,10 +5,36 @@
 */
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
 #include <map>
 #include <string>
 
+#include "common/code_paths.h"
 #include "tests/support/plugin_calls.h"
+
+/* The status that CTest takes for a skip (SKIP_RETURN_CODE). */
+static const int kSkipStatus = 77;
+
+static std::string UnderTest(const char *baseName, const char *plainName, bool substring) {
+  if (baseName != nullptr) return baseName;
+  const char *wanted = getenv("KEL_PLUGIN_VARIANT");
+  if (wanted == nullptr || *wanted == '\0') return plainName;
+  for (const PluginVariant &variant : kPluginVariants) {
+    if (strcmp(variant.suffix, wanted) != 0) continue;
+    if (variant.codePath != 0 && !ProcessorRuns(static_cast<CodePath>(variant.codePath))) {
+      printf("this processor does not run the %s path\n", variant.suffix);
+      fflush(stdout);
+      exit(kSkipStatus);
+    }
+    if (substring && !variant.substringToo) return plainName;
+    return std::string(plainName) + "_" + variant.suffix;
+  }
+  fprintf(stderr, "KEL_PLUGIN_VARIANT=%s names no variant\n", wanted);
+  exit(2);
+}
 
 template <typename Methods>
 static Methods Loaded(Methods methods) {
@@ -19,20 +45,24 @@ static Methods Loaded(Methods methods) {
 /* The shared instances are the plug-in files themselves, not fresh copies. */
 const SearchPluginMethods &SearchPlugin(const char *baseName) {
   static std::map<std::string, SearchPluginMethods> loaded;
-  auto found = loaded.find(baseName);
-  if (found == loaded.end()) found = loaded.emplace(baseName, Loaded(LoadSearchPlugin(baseName, false))).first;
+  const std::string name = UnderTest(baseName, kSearchPluginName, false);
+  auto found = loaded.find(name);
+  if (found == loaded.end()) found = loaded.emplace(name, Loaded(LoadSearchPlugin(name.c_str(), false))).first;
   return found->second;
 }
 
 const SubstringPluginMethods &SubstringPlugin(const char *baseName) {
   static std::map<std::string, SubstringPluginMethods> loaded;
-  auto found = loaded.find(baseName);
-  if (found == loaded.end()) found = loaded.emplace(baseName, Loaded(LoadSubstringPlugin(baseName, false))).first;
+  const std::string name = UnderTest(baseName, kSubstringPluginName, true);
+  auto found = loaded.find(name);
+  if (found == loaded.end()) found = loaded.emplace(name, Loaded(LoadSubstringPlugin(name.c_str(), false))).first;
   return found->second;
 }
 
-SearchPluginMethods FreshSearchPlugin(const char *baseName) { return Loaded(LoadSearchPlugin(baseName, true)); }
+SearchPluginMethods FreshSearchPlugin(const char *baseName) {
+  return Loaded(LoadSearchPlugin(UnderTest(baseName, kSearchPluginName, false).c_str(), true));
+}
 
 SubstringPluginMethods FreshSubstringPlugin(const char *baseName) {
-  return Loaded(LoadSubstringPlugin(baseName, true));
+  return Loaded(LoadSubstringPlugin(UnderTest(baseName, kSubstringPluginName, true).c_str(), true));
 }
