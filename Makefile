@@ -6,7 +6,7 @@ CMAKE ?= cmake
 CTEST ?= ctest
 DIST := dist
 
-.PHONY: all dist demo test test-native test-win32 deps-build deps-test fuzz coverage bench release clean
+.PHONY: all dist demo test test-native test-win32 deps-build deps-test deps-bench fuzz coverage bench release clean
 
 all: dist demo
 
@@ -56,11 +56,29 @@ coverage:
 	$(CTEST) --preset coverage
 	sh scripts/coverage-report
 
-bench:
+# `make bench` times the native cores (a guide), then the Win32 DLLs under
+# Wine beside the Windows comparators, and writes docs/performance.md and
+# its chart. BENCH_BASELINE=REV adds that revision's DLLs as a "before"
+# build, measured in the same process. Not part of `make test`.
+BENCH_TEXT := build/bench-text/edict-cp932.txt
+BENCH_BASELINE ?=
+
+deps-bench: deps-build
 	@sh scripts/ensure-deps bench
+
+$(BENCH_TEXT): scripts/bench-text.py | deps-bench
+	/usr/bin/python3 scripts/bench-text.py /usr/share/edict/edict $@
+
+bench: deps-bench $(BENCH_TEXT)
 	$(CMAKE) --preset bench
 	$(CMAKE) --build --preset bench
-	build/bench/bin/kel_bench
+	build/bench/bin/kel_bench --text=$(BENCH_TEXT) --benchmark_min_time=0.1 \
+	  --benchmark_out=build/bench/native.json --benchmark_out_format=json
+	$(CMAKE) --preset win32-bench
+	$(CMAKE) --build --preset win32-bench
+	sh scripts/bench-dlls $(BENCH_TEXT) $(BENCH_BASELINE)
+	/usr/bin/python3 scripts/bench-report.py --results build/win32-bench/results.tsv --text $(BENCH_TEXT) \
+	  --native build/bench/native.json $(if $(BENCH_BASELINE),--baseline $(BENCH_BASELINE)) docs/performance.md
 	sh scripts/kelcall-input-bench
 
 # dist/kel-plugins-VERSION.zip: the DLLs, kelcall.exe, README, LICENSE,

@@ -1,19 +1,28 @@
-// Throughput of the hot paths over megabytes of text: the character walks,
-// the skip-table engine, and the character-wise search and substring
-// methods on bytes.
-//
-// Every text is generated here from a fixed seed, so that two runs, and two
-// builds, measure the same bytes. Each benchmark checks its answer once,
-// against a plain one-step computation, before it is timed; a wrong answer
-// ends that benchmark with an error instead of a figure.
-//
-//   make bench        (or: cmake --preset bench && cmake --build --preset bench
-//                      && build/bench/bin/kel_bench)
-//   cmake --preset win32 -B build/win32-bench -DKEL_BENCH=ON -DKEL_TESTS=OFF -DKEL_TOOLS=OFF
-//   cmake --build build/win32-bench && scripts/wine-run build/win32-bench/bin/kel_bench.exe
-//
-// Both take --benchmark_filter=REGEX, --benchmark_min_time=SECONDS and
-// --benchmark_repetitions=N.
+/*
+** Throughput of the hot paths over megabytes of text: the character walks,
+** the skip-table engine, and the character-wise search and substring
+** methods on bytes, with the C library's memmem and an iconv decode
+** followed by wcsstr beside them natively.
+**
+** Two kinds of text. The real one is the edict dictionary in code page 932
+** (scripts/bench-text.py), of which the first 4 MiB are used. The others
+** are generated here from a fixed seed, so that two runs, and two builds,
+** measure the same bytes: Japanese prose with nearly every character
+** double-byte, English-like text, a random mix, and inputs chosen to hurt.
+** Each benchmark checks its answer once, against a plain one-step
+** computation, before it is timed; a wrong answer ends that benchmark with
+** an error instead of a figure.
+**
+**   make bench        (or: cmake --preset bench && cmake --build --preset bench
+**                      && build/bench/bin/kel_bench --text=build/bench-text/edict-cp932.txt)
+**   cmake --preset win32-bench && cmake --build --preset win32-bench
+**   sh scripts/wine-run build/win32-bench/bin/kel_bench.exe --text=build/bench-text/edict-cp932.txt
+**
+** Both take --text=FILE (required) and --benchmark_filter=REGEX,
+** --benchmark_min_time=SECONDS and --benchmark_repetitions=N. The plug-in
+** DLLs themselves, against the Windows comparators, are timed by
+** kel_dll_bench (bench/dll_bench.cpp).
+*/
 #ifdef KEL_BENCH_STAND_IN
 #include "bench/stand_in_benchmark.h"
 #else
@@ -21,26 +30,34 @@
 #endif
 
 #include <stdint.h>
+#include <stdio.h>
+#include <string.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <iconv.h>
+#include <wchar.h>
+#endif
+
+#include "bench/bench_text.h"
 #include "common/host_boundary.h"
 #include "common/sjis.h"
 #include "search/char_search.h"
 #include "search/skip_search.h"
 #include "substring/substring_methods.h"
 
-// The cores name the registration routine of a plug-in that is not linked here.
+/* The cores name the registration routine of a plug-in that is not linked here. */
 void PluginEntry(void) {}
 
 namespace {
 
-constexpr size_t kLargeText = 4u << 20;  // what users search and cut
-constexpr size_t kSmallText = 1u << 20;  // inputs chosen to hurt
+constexpr size_t kLargeText = 4u << 20;  /* what users search and cut */
+constexpr size_t kSmallText = 1u << 20;  /* inputs chosen to hurt */
 
-// ---- Generators ---------------------------------------------------------------
+/* ---- Generators --------------------------------------------------------------- */
 
 uint32_t NextRandom(uint32_t *state) {
   uint32_t value = *state;
@@ -60,15 +77,15 @@ void AppendPair(std::string *text, uint32_t lead, uint32_t trail) {
   AppendByte(text, trail);
 }
 
-// Any of the 188 trail bytes, 0x40-0x7E and 0x80-0xFC.
+/* Any of the 188 trail bytes, 0x40-0x7E and 0x80-0xFC. */
 uint32_t AnyTrail(uint32_t *state) {
   const uint32_t pick = Below(state, 188);
   return pick < 63 ? 0x40 + pick : 0x80 + (pick - 63);
 }
 
-// One double-byte character as they come in running Japanese text: hiragana
-// (0x82 0x9F-0xF1), kanji (leads 0x88-0x9F, trails across the whole range),
-// katakana (0x83 0x40-0x96) and punctuation (0x81 ...).
+/* One double-byte character as they come in running Japanese text: hiragana
+** (0x82 0x9F-0xF1), kanji (leads 0x88-0x9F, trails across the whole range),
+** katakana (0x83 0x40-0x96) and punctuation (0x81 ...). */
 void AppendJapaneseChar(std::string *text, uint32_t *state) {
   static const uint8_t kPunctuation[] = {0x40, 0x41, 0x42, 0x45, 0x69, 0x6A, 0x75, 0x76};
   const uint32_t kind = Below(state, 100);
@@ -84,8 +101,8 @@ void AppendJapaneseChar(std::string *text, uint32_t *state) {
   }
 }
 
-// Lower-case letters without q and x, so that finds built around them are
-// absent from the generated texts until placed there.
+/* Lower-case letters without q and x, so that finds built around them are
+** absent from the generated texts until placed there. */
 char PlainLetter(uint32_t *state) {
   static const char kLetters[] = "abcdefghijklmnoprstuvwyz";
   return kLetters[Below(state, sizeof kLetters - 1)];
@@ -96,9 +113,9 @@ void AppendDigits(std::string *text, uint32_t *state) {
   for (uint32_t index = 0; index < digits; ++index) AppendByte(text, '0' + Below(state, 10));
 }
 
-// Japanese prose: lines of 15-60 characters ending in CR LF, nearly all of
-// them double-byte, with now and then a short run of ASCII (an acronym in
-// capitals or a number) as such text has.
+/* Japanese prose: lines of 15-60 characters ending in CR LF, nearly all of
+** them double-byte, with now and then a short run of ASCII (an acronym in
+** capitals or a number) as such text has. */
 std::string JapaneseText(size_t size, uint32_t seed) {
   std::string text;
   text.reserve(size + 256);
@@ -120,7 +137,7 @@ std::string JapaneseText(size_t size, uint32_t seed) {
   return text;
 }
 
-// English-like prose: words of 1-10 letters, sentences, numbers, CR LF lines.
+/* English-like prose: words of 1-10 letters, sentences, numbers, CR LF lines. */
 std::string AsciiText(size_t size, uint32_t seed) {
   std::string text;
   text.reserve(size + 256);
@@ -145,8 +162,8 @@ std::string AsciiText(size_t size, uint32_t seed) {
   return text;
 }
 
-// One-byte and double-byte characters at random, half and half: no run to
-// speed up, no step size to predict.
+/* One-byte and double-byte characters at random, half and half: no run to
+** speed up, no step size to predict. */
 std::string MixedText(size_t size, uint32_t seed) {
   std::string text;
   while (text.size() < size) {
@@ -166,27 +183,27 @@ std::string RandomBytes(size_t size, uint32_t seed) {
   return text;
 }
 
-// Half-width katakana, 0xA1-0xDF: one-byte characters that are not ASCII.
+/* Half-width katakana, 0xA1-0xDF: one-byte characters that are not ASCII. */
 std::string HalfWidthText(size_t size, uint32_t seed) {
   std::string text;
   while (text.size() < size) AppendByte(&text, 0xA1 + Below(&seed, 0xDF - 0xA1 + 1));
   return text;
 }
 
-// A lead byte before a space, over and over: every byte a character of its
-// own, none of them passable as ASCII.
+/* A lead byte before a space, over and over: every byte a character of its
+** own, none of them passable as ASCII. */
 std::string LoneLeadText(size_t size) {
   std::string text;
   while (text.size() < size) AppendPair(&text, 0x82, ' ');
   return text;
 }
 
-// ---- Plain references -----------------------------------------------------------
+/* ---- Plain references ----------------------------------------------------------- */
 
 const uint8_t *Bytes(const std::string &text) { return reinterpret_cast<const uint8_t *>(text.data()); }
 uint32_t Size(const std::string &text) { return static_cast<uint32_t>(text.size()); }
 
-// One character at a time by the step rule: the walk to position.
+/* One character at a time by the step rule: the walk to position. */
 SjisWalk PlainWalk(const std::string &text, uint32_t budget) {
   SjisWalk walk = {0, 0};
   while (walk.position < Size(text) && walk.count < budget) {
@@ -204,8 +221,8 @@ bool FoldedEqualAt(const std::string &text, size_t offset, const std::string &fi
   return true;
 }
 
-// The same classes (lead, trail, letter, digit) under another upper-case
-// form, so that a text keeps parsing into the same kinds of characters.
+/* The same classes (lead, trail, letter, digit) under another upper-case
+** form, so that a text keeps parsing into the same kinds of characters. */
 uint8_t Neighbour(uint8_t byte) {
   const auto signature = [](int value) {
     const uint8_t other = static_cast<uint8_t>(value);
@@ -219,9 +236,9 @@ uint8_t Neighbour(uint8_t byte) {
   return static_cast<uint8_t>(byte ^ 0x04);
 }
 
-// Changes the last byte of every match, in either case, of find in text.
-// A change can only make new matches that begin at or after the one it
-// breaks, so one pass leaves none.
+/* Changes the last byte of every match, in either case, of find in text.
+** A change can only make new matches that begin at or after the one it
+** breaks, so one pass leaves none. */
 void RemoveMatches(std::string *text, const std::string &find) {
   for (size_t offset = 0; offset + find.size() <= text->size(); ++offset)
     if (FoldedEqualAt(*text, offset, find)) {
@@ -230,14 +247,14 @@ void RemoveMatches(std::string *text, const std::string &find) {
     }
 }
 
-// ---- Inputs ---------------------------------------------------------------------------
+/* ---- Inputs --------------------------------------------------------------------------- */
 
 struct Corpus {
   std::string name;
   std::string text;
 };
 
-// A method's input: the source, the find and what the call must answer.
+/* A method's input: the source, the find and what the call must answer. */
 struct SearchInput {
   std::string name;
   std::string source;
@@ -253,7 +270,7 @@ std::string JapaneseFind(uint32_t bytes, uint32_t seed) {
   return find;
 }
 
-// ---- Benchmarks -----------------------------------------------------------------------
+/* ---- Benchmarks ----------------------------------------------------------------------- */
 
 void BenchAdvanceChars(benchmark::State &state, const std::string *text) {
   const SjisWalk expected = PlainWalk(*text, UINT32_MAX);
@@ -277,8 +294,8 @@ void BenchAdvanceTo(benchmark::State &state, const std::string *text) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text->size()));
 }
 
-// One build, then the search over a text the find is absent from (or
-// placed at the end of): the whole text is scanned.
+/* One build, then the search over a text the find is absent from (or
+** placed at the end of): the whole text is scanned. */
 void BenchEngine(benchmark::State &state, bool folded, const std::string *text, const std::string *find,
                  size_t answer) {
   const uint8_t *textBytes = Bytes(*text);
@@ -311,7 +328,7 @@ void BenchFindCharPosition(benchmark::State &state, const SearchInput *input) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input->source.size()));
 }
 
-// kel_Mid from the middle character: a walk over the first half.
+/* kel_Mid from the middle character: a walk over the first half. */
 void BenchMidChars(benchmark::State &state, const std::string *text) {
   const uint32_t characters = PlainWalk(*text, UINT32_MAX).count;
   const uint32_t charsBefore = characters / 2;
@@ -325,7 +342,7 @@ void BenchMidChars(benchmark::State &state, const std::string *text) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(first.position));
 }
 
-// kel_LenMid over the middle half: a walk over the first three quarters.
+/* kel_LenMid over the middle half: a walk over the first three quarters. */
 void BenchLenMidChars(benchmark::State &state, const std::string *text) {
   const uint32_t characters = PlainWalk(*text, UINT32_MAX).count;
   const uint32_t charsBefore = characters / 4;
@@ -342,13 +359,89 @@ void BenchLenMidChars(benchmark::State &state, const std::string *text) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(last.position));
 }
 
-}  // namespace
+/* ---- Native comparators ------------------------------------------------------------ */
+
+#if !defined(_WIN32)
+
+/* glibc's memmem over the whole text. */
+void BenchMemmem(benchmark::State &state, const std::string *text, const std::string *find, size_t answer) {
+  const void *hit = memmem(text->data(), text->size(), find->data(), find->size());
+  if (hit != text->data() + answer) return state.SkipWithError("wrong match");
+  for (auto iteration : state) {
+    hit = memmem(text->data(), text->size(), find->data(), find->size());
+    benchmark::DoNotOptimize(hit);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text->size()));
+}
+
+/* Code page 932 to wchar_t, NUL behind; false when iconv refuses a byte. */
+bool IconvDecode(iconv_t converter, const std::string &bytes, std::vector<wchar_t> *wide) {
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  char *in = const_cast<char *>(bytes.data());
+  size_t inLeft = bytes.size();
+  char *out = reinterpret_cast<char *>(wide->data());
+  size_t outLeft = (wide->size() - 1) * sizeof(wchar_t);
+  if (iconv(converter, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) return false;
+  *reinterpret_cast<wchar_t *>(out) = L'\0';
+  return true;
+}
+
+/* How a Linux program would search by character: both texts decoded by
+** iconv on every call, then wcsstr; one wchar_t per character of code page
+** 932, so the index of the hit plus 1 is the character position. */
+void BenchIconvSearch(benchmark::State &state, const std::string *text, const std::string *find, int32_t answer) {
+  const iconv_t converter = iconv_open("WCHAR_T", "CP932");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return state.SkipWithError("iconv cannot decode CP932");
+  std::vector<wchar_t> wideText(text->size() + 1), wideFind(find->size() + 1);
+  const auto search = [&]() -> int32_t {
+    if (!IconvDecode(converter, *text, &wideText) || !IconvDecode(converter, *find, &wideFind)) return -1;
+    const wchar_t *hit = wcsstr(wideText.data(), wideFind.data());
+    return hit == nullptr ? 0 : static_cast<int32_t>(hit - wideText.data()) + 1;
+  };
+  if (search() == answer) {
+    for (auto iteration : state) {
+      const int32_t position = search();
+      benchmark::DoNotOptimize(position);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text->size()));
+  } else {
+    state.SkipWithError("wrong position");
+  }
+  iconv_close(converter);
+}
+
+#endif
+
+/* Takes --text=FILE out of argv. */
+const char *TakeTextOption(int *argc, char **argv) {
+  const char *path = nullptr;
+  int kept = 1;
+  for (int index = 1; index < *argc; ++index) {
+    if (strncmp(argv[index], "--text=", 7) == 0) {
+      path = argv[index] + 7;
+    } else {
+      argv[kept++] = argv[index];
+    }
+  }
+  *argc = kept;
+  return path;
+}
+
+}  /* namespace */
 
 int main(int argc, char **argv) {
-  // ---- The texts. Inputs below refer to them, so none moves after this.
+  const char *textPath = TakeTextOption(&argc, argv);
+  if (textPath == nullptr) {
+    fprintf(stderr, "usage: kel_bench --text=FILE [benchmark flags]; make bench writes the text\n");
+    return 2;
+  }
+
+  /* ---- The texts. Inputs below refer to them, so none moves after this. */
+  const std::string edict = BenchTextOfSize(ReadBenchText(textPath), kLargeText);
   const std::string japanese = JapaneseText(kLargeText, 1);
   const std::string ascii = AsciiText(kLargeText, 2);
   std::vector<Corpus> walkCorpora = {
+      {"edict", edict},
       {"japanese", japanese},
       {"ascii", ascii},
       {"mixed", MixedText(kLargeText, 3)},
@@ -357,8 +450,8 @@ int main(int argc, char **argv) {
       {"lonelead", LoneLeadText(kSmallText)},
   };
 
-  // Engine finds of each length; for ASCII text each begins with q, which
-  // the text never has.
+  /* Engine finds of each length; for ASCII text each begins with q, which
+  ** the text never has. */
   const uint32_t kFindLengths[] = {1, 2, 4, 8, 16, 64};
   std::vector<std::string> japaneseFinds, asciiFinds;
   {
@@ -378,7 +471,7 @@ int main(int argc, char **argv) {
     }
   }
 
-  // The method finds, one per strategy.
+  /* The method finds, one per strategy. */
   std::string confirmedFind = "Ver";
   AppendPair(&confirmedFind, 0x94, 0x61);
   AppendPair(&confirmedFind, 0x82, 0xCC);
@@ -400,8 +493,8 @@ int main(int argc, char **argv) {
       {"FoldedAligned", "Quiet", 0, FoldedAligned},
   };
 
-  // Texts with no match of any find in either case, and the same with
-  // each method find placed at the very end.
+  /* Texts with no match of any find in either case, and the same with
+  ** each method find placed at the very end. */
   std::string japaneseClean = japanese, asciiClean = ascii;
   for (const std::string &find : japaneseFinds) RemoveMatches(&japaneseClean, find);
   for (const std::string &find : asciiFinds) RemoveMatches(&asciiClean, find);
@@ -423,12 +516,12 @@ int main(int argc, char **argv) {
   addSearches("japanese", japaneseClean, japaneseMethodFinds);
   addSearches("ascii", asciiClean, asciiMethodFinds);
   {
-    // A letter in Japanese text: it also turns up as the second byte of
-    // many kanji and katakana, and each such raw match is passed over.
+    /* A letter in Japanese text: it also turns up as the second byte of
+    ** many kanji and katakana, and each such raw match is passed over. */
     const int32_t endPosition = static_cast<int32_t>(PlainWalk(japanese, UINT32_MAX).count) + 1;
     searchInputs.emplace_back(
         new SearchInput{"FoldedAligned/japanese/letter", japanese + "x", "x", 0, FoldedAligned, endPosition});
-    // Every character's second byte is a raw match.
+    /* Every character's second byte is a raw match. */
     std::string trails;
     while (trails.size() < kSmallText) AppendPair(&trails, 0x83, 'A');
     const int32_t trailsEnd = static_cast<int32_t>(trails.size() / 2) + 1;
@@ -436,17 +529,26 @@ int main(int argc, char **argv) {
         new SearchInput{"FoldedAligned/trails/letter", trails + "a", "a", 0, FoldedAligned, trailsEnd});
   }
 
-  // Pathological engine inputs: every position a candidate that is
-  // compared the whole way back, and a last byte that every kanji and
-  // hiragana ends or starts with.
+  /* The real text with a find it never holds placed at the end: the cores
+  ** and the native comparators on the same bytes. The kanji's second byte is
+  ** 'w', frequent in the English glosses. */
+  const std::string kanji = "\x8F\x77", word = "\x8A\xBF\x8E\x9A\x97\xF1";
+  const std::string edictKanji = edict + kanji, edictWord = edict + word;
+  const int32_t edictEnd = static_cast<int32_t>(PlainWalk(edict, UINT32_MAX).count) + 1;
+  searchInputs.emplace_back(new SearchInput{"ExactAligned/edict/kanji-end", edictKanji, kanji, 0, ExactAligned, edictEnd});
+  searchInputs.emplace_back(new SearchInput{"ExactAligned/edict/word-end", edictWord, word, 0, ExactAligned, edictEnd});
+
+  /* Pathological engine inputs: every position a candidate that is
+  ** compared the whole way back, and a last byte that every kanji and
+  ** hiragana ends or starts with. */
   const std::string sameBytes(kSmallText, 'a');
   const std::string almostSame8 = "b" + std::string(7, 'a'), almostSame64 = "b" + std::string(63, 'a');
   std::string hiraganaFind = JapaneseFind(6, 31);
-  AppendByte(&hiraganaFind, 0x82);  // a lone last lead byte, the hiragana one
+  AppendByte(&hiraganaFind, 0x82);  /* a lone last lead byte, the hiragana one */
   std::string hiraganaClean = japanese;
   RemoveMatches(&hiraganaClean, hiraganaFind);
 
-  // ---- Registration, in reading order.
+  /* ---- Registration, in reading order. */
   for (const Corpus &corpus : walkCorpora)
     benchmark::RegisterBenchmark(("SjisAdvanceChars/" + corpus.name).c_str(), BenchAdvanceChars, &corpus.text);
   for (const Corpus &corpus : walkCorpora)
@@ -466,12 +568,21 @@ int main(int argc, char **argv) {
     benchmark::RegisterBenchmark((engine + std::string("japanese/lead-last/7")).c_str(), BenchEngine, folded,
                                  &hiraganaClean, &hiraganaFind, hiraganaClean.size());
   }
+  for (const std::string *find : {&kanji, &word})
+    benchmark::RegisterBenchmark(("SkipSearch/edict/" + std::to_string(find->size())).c_str(), BenchEngine, false,
+                                 &edict, find, edict.size());
   for (const std::unique_ptr<SearchInput> &input : searchInputs)
     benchmark::RegisterBenchmark(("FindCharPosition/" + input->name).c_str(), BenchFindCharPosition, input.get());
-  for (size_t index = 0; index < 4; ++index)
+#if !defined(_WIN32)
+  benchmark::RegisterBenchmark("memmem/edict/kanji-end", BenchMemmem, &edictKanji, &kanji, edict.size());
+  benchmark::RegisterBenchmark("memmem/edict/word-end", BenchMemmem, &edictWord, &word, edict.size());
+  benchmark::RegisterBenchmark("iconv-wcsstr/edict/kanji-end", BenchIconvSearch, &edictKanji, &kanji, edictEnd);
+  benchmark::RegisterBenchmark("iconv-wcsstr/edict/word-end", BenchIconvSearch, &edictWord, &word, edictEnd);
+#endif
+  for (size_t index = 0; index < 5; ++index)
     benchmark::RegisterBenchmark(("MidChars/" + walkCorpora[index].name).c_str(), BenchMidChars,
                                  &walkCorpora[index].text);
-  for (size_t index = 0; index < 4; ++index)
+  for (size_t index = 0; index < 5; ++index)
     benchmark::RegisterBenchmark(("LenMidChars/" + walkCorpora[index].name).c_str(), BenchLenMidChars,
                                  &walkCorpora[index].text);
 

@@ -1,11 +1,13 @@
-// The part of Google Benchmark's interface that kel_bench uses, for builds
-// that have no Google Benchmark (Debian packages none for mingw). Each
-// benchmark is run with more and more iterations until one run takes the
-// minimum time, as Google Benchmark does; with repetitions, the median run
-// is reported. Times are wall-clock.
-//
-// Flags: --benchmark_filter=REGEX, --benchmark_min_time=SECONDS,
-// --benchmark_repetitions=N.
+/*
+** The part of Google Benchmark's interface that kel_bench uses, for builds
+** that have no Google Benchmark (Debian packages none for mingw). Each
+** benchmark is run with more and more iterations until one run takes the
+** minimum time, as Google Benchmark does; with repetitions, the median run
+** is reported. Times are wall-clock.
+**
+** Flags: --benchmark_filter=REGEX, --benchmark_min_time=SECONDS,
+** --benchmark_repetitions=N.
+*/
 #ifndef KEL_BENCH_STAND_IN_BENCHMARK_H
 #define KEL_BENCH_STAND_IN_BENCHMARK_H
 
@@ -24,7 +26,7 @@
 namespace benchmark {
 
 struct State {
-  // Marked unused, so that `for (auto iteration : state)` draws no warning.
+  /* Marked unused, so that `for (auto iteration : state)` draws no warning. */
   struct __attribute__((unused)) Value {};
   struct Iterator {
     int64_t remaining;
@@ -80,7 +82,7 @@ inline void RegisterBenchmark(const char *name, Function function, Arguments... 
   Registry().push_back(Registered{name, [=](State &state) { function(state, arguments...); }});
 }
 
-// Takes the flags it knows out of argv.
+/* Takes the flags it knows out of argv. */
 inline void Initialize(int *argc, char **argv) {
   int kept = 1;
   for (int index = 1; index < *argc; ++index) {
@@ -103,7 +105,7 @@ inline bool ReportUnrecognizedArguments(int argc, char **argv) {
   return argc > 1;
 }
 
-// One timed run of a benchmark with a given number of iterations.
+/* One timed run of a benchmark with a given number of iterations. */
 inline double TimedRun(const Registered &benchmark, State *state) {
   const auto begin = std::chrono::steady_clock::now();
   benchmark.run(*state);
@@ -133,7 +135,7 @@ inline void RunSpecifiedBenchmarks() {
           times.push_back(seconds / static_cast<double>(iterations));
           break;
         }
-        // Aim a little past the minimum time, growing at most tenfold.
+        /* Aim a little past the minimum time, growing at most tenfold. */
         const double factor = seconds > 0 ? std::min(10.0, 1.4 * settings.minTime / seconds) : 10.0;
         iterations = std::max(iterations + 1, static_cast<int64_t>(static_cast<double>(iterations) * factor));
       }
@@ -154,6 +156,6 @@ inline void RunSpecifiedBenchmarks() {
 
 inline void Shutdown() {}
 
-}  // namespace benchmark
+}  /* namespace benchmark */
 
 #endif

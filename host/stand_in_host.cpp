@@ -37,7 +37,8 @@ struct EntryRow {
   int resolveCount;
 };
 
-/* What HostReleaseStrings gives back for one string. */
+/* What HostReleaseStrings gives back for one string. A block size of 0 marks
+** a lean string, taken from the heap. */
 struct StringAllocation {
   HostString record;
   void *block;
@@ -59,6 +60,7 @@ static std::unordered_map<HostString, int> gLockBalances;
 static std::vector<PluginCopy> gPluginCopies;
 static size_t gEntryCallCount;
 static bool gRecording = true;
+static bool gLean;
 static int gLoadedPluginCount;
 /* The plug-in whose REALPluginMain is running; what it registers is its. */
 static int gStartingPlugin = -1;
@@ -321,6 +323,25 @@ static void *FindExport(void *library, const char *name) { return dlsym(library,
 
 /* ---- Strings ------------------------------------------------------------ */
 
+/* The record of a string whose text is at text, and what frees it. */
+static HostString NewRecord(const uint8_t *text, size_t length, void *block, size_t blockSize) {
+  HostString record = new HostStringRecord;
+  record->hostField0 = kRecordMark0;
+  record->storage = text - 1;
+  record->hostField2 = kRecordMark2;
+  record->length = length;
+  gStrings.push_back(StringAllocation{record, block, blockSize});
+  return record;
+}
+
+static HostString MakeLeanString(const void *bytes, size_t length) {
+  uint8_t *block = static_cast<uint8_t *>(malloc(length + 1));
+  if (block == nullptr) HostFatal("out of memory for a string");
+  block[0] = static_cast<uint8_t>(length);
+  if (length > 0) memcpy(block + 1, bytes, length);
+  return NewRecord(block + 1, length, block, 0);
+}
+
 static HostGuardSide gGuardSide = kHostGuardBehind;
 
 void HostSetGuardSide(HostGuardSide side) { gGuardSide = side; }
@@ -330,6 +351,7 @@ void HostSetGuardSide(HostGuardSide side) { gGuardSide = side; }
 ** rounded up. Before: the text begins on the first byte after one, whose
 ** last byte is the host's byte; nothing of a plug-in's reads that byte. */
 static HostString MakeString(const void *bytes, size_t length) {
+  if (gLean) return MakeLeanString(bytes, length);
   size_t pageSize = HostPageSize();
   const bool before = gGuardSide == kHostGuardBefore;
   size_t dataSize = (length + (before ? 0 : 1) + pageSize - 1) / pageSize * pageSize;
@@ -341,14 +363,16 @@ static HostString MakeString(const void *bytes, size_t length) {
   if (length > 0) memcpy(text, bytes, length);
   ProtectPages(before ? block : block + dataSize, pageSize, false);
   ProtectPages(before ? block + pageSize : block, dataSize, true);
+  return NewRecord(text, length, block, blockSize);
+}
 
-  HostString record = new HostStringRecord;
-  record->hostField0 = kRecordMark0;
-  record->storage = text - 1;
-  record->hostField2 = kRecordMark2;
-  record->length = length;
-  gStrings.push_back(StringAllocation{record, block, blockSize});
-  return record;
+static void FreeString(const StringAllocation &allocation) {
+  if (allocation.blockSize == 0) {
+    free(allocation.block);
+  } else {
+    UnmapPages(allocation.block, allocation.blockSize);
+  }
+  delete allocation.record;
 }
 
 HostString HostNewString(const void *bytes, size_t length) { return MakeString(bytes, length); }
@@ -361,12 +385,22 @@ std::string HostStringBytes(HostString string) {
 }
 
 void HostReleaseStrings() {
-  for (const StringAllocation &allocation : gStrings) {
-    UnmapPages(allocation.block, allocation.blockSize);
-    delete allocation.record;
-  }
+  for (const StringAllocation &allocation : gStrings) FreeString(allocation);
   gStrings.clear();
 }
+
+/* The newest strings are searched first: a benchmark frees each result
+** right after the call that built it. */
+void HostReleaseString(HostString string) {
+  for (size_t index = gStrings.size(); index-- > 0;) {
+    if (gStrings[index].record != string) continue;
+    FreeString(gStrings[index]);
+    gStrings.erase(gStrings.begin() + static_cast<ptrdiff_t>(index));
+    return;
+  }
+}
+
+void HostSetLean(bool lean) { gLean = lean; }
 
 size_t HostLiveStringCount() { return gStrings.size(); }
 
@@ -430,13 +464,13 @@ static void KEL_CDECL EntryRegisterMethod(const MethodDefinition *definition) {
 
 static void KEL_CDECL EntryLockString(HostString string) {
   ++gEntryCallCount;
-  ShiftLockBalance(string, 1);
+  if (!gLean) ShiftLockBalance(string, 1);
   if (HostEvent *event = AppendEvent(kHostEventLock)) event->handle = string;
 }
 
 static void KEL_CDECL EntryUnlockString(HostString string) {
   ++gEntryCallCount;
-  ShiftLockBalance(string, -1);
+  if (!gLean) ShiftLockBalance(string, -1);
   if (HostEvent *event = AppendEvent(kHostEventUnlock)) event->handle = string;
 }
 

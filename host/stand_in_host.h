@@ -105,6 +105,9 @@ std::string HostStringBytes(HostString string);
 ** their handles must not be used afterwards. */
 void HostReleaseStrings();
 
+/* Frees one string made so far; its handle must not be used afterwards. */
+void HostReleaseString(HostString string);
+
 /* Strings made so far and not yet released. */
 size_t HostLiveStringCount();
 
@@ -166,5 +169,14 @@ void HostSetRecording(bool recording);
 ** past a 16-byte boundary (0, 4, 8 or 12), and answers what it returned in
 ** its result register. arguments holds three entries, whatever count is. */
 extern "C" uintptr_t HostShiftedCall(const void *function, const uintptr_t *arguments, uint32_t count, uint32_t shift);
+
+/* ---- Lean hosting -------------------------------------------------------- */
+
+/* While lean (it is off at start), the host does no more than a real one:
+** new strings, the plug-ins' results included, come from the heap with no
+** guard page, and locks and unlocks are counted but not balanced per handle.
+** A benchmark turns it on, so that it times the plug-ins and not page
+** mapping and bookkeeping. */
+void HostSetLean(bool lean);
 
 #endif

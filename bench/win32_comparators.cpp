@@ -1,0 +1,228 @@
+/*
+** The Windows comparators: the code-page API, msvcrt and the C++ library.
+*/
+#include "bench/win32_comparators.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "bench/bench_text.h"
+
+typedef const unsigned char *MbcsText;
+
+/* ---- msvcrt, by name ------------------------------------------------------ */
+
+struct MsvcrtFunctions {
+  void *(__cdecl *memchr)(const void *bytes, int byte, size_t count);
+  wchar_t *(__cdecl *wcsstr)(const wchar_t *text, const wchar_t *find);
+  int(__cdecl *setmbcp)(int codePage);
+  unsigned char *(__cdecl *mbsstr)(MbcsText text, MbcsText find);
+  size_t(__cdecl *mbsnccnt)(MbcsText text, size_t byteCount);
+  unsigned char *(__cdecl *mbsninc)(MbcsText text, size_t charCount);
+  unsigned char *(__cdecl *mbsinc)(MbcsText text);
+};
+
+static MsvcrtFunctions gMsvcrt;
+
+template <class Function>
+static void FetchMsvcrt(HMODULE msvcrt, const char *name, Function *function) {
+  *function = reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(msvcrt, name)));
+  if (*function != nullptr) return;
+  fprintf(stderr, "bench: msvcrt.dll has no %s\n", name);
+  exit(1);
+}
+
+void PrepareWin32Comparators() {
+  const HMODULE msvcrt = GetModuleHandleA("msvcrt.dll");
+  if (msvcrt == nullptr) {
+    fprintf(stderr, "bench: msvcrt.dll is not loaded\n");
+    exit(1);
+  }
+  FetchMsvcrt(msvcrt, "memchr", &gMsvcrt.memchr);
+  FetchMsvcrt(msvcrt, "wcsstr", &gMsvcrt.wcsstr);
+  FetchMsvcrt(msvcrt, "_setmbcp", &gMsvcrt.setmbcp);
+  FetchMsvcrt(msvcrt, "_mbsstr", &gMsvcrt.mbsstr);
+  FetchMsvcrt(msvcrt, "_mbsnccnt", &gMsvcrt.mbsnccnt);
+  FetchMsvcrt(msvcrt, "_mbsninc", &gMsvcrt.mbsninc);
+  FetchMsvcrt(msvcrt, "_mbsinc", &gMsvcrt.mbsinc);
+  if (gMsvcrt.setmbcp(932) != 0) {
+    fprintf(stderr, "bench: _setmbcp(932) failed\n");
+    exit(1);
+  }
+}
+
+/* ---- Helpers -------------------------------------------------------------- */
+
+/* Room for a decoded text and its terminating NUL: never more UTF-16 units
+** than bytes. */
+typedef std::shared_ptr<std::vector<wchar_t>> WideBuffer;
+
+static WideBuffer NewWideBuffer(uint32_t byteCount) { return std::make_shared<std::vector<wchar_t>>(byteCount + 1); }
+
+static uint32_t LongestOf(const std::vector<BenchString> &texts) {
+  uint32_t longest = 0;
+  for (const BenchString &text : texts) longest = std::max(longest, text.length);
+  return longest;
+}
+
+/* The UTF-16 units written, NUL behind them. */
+static int DecodeInto(const BenchString &text, wchar_t *wide) {
+  const int units = text.length == 0 ? 0
+                                     : MultiByteToWideChar(932, 0, reinterpret_cast<const char *>(text.bytes),
+                                                           static_cast<int>(text.length), wide,
+                                                           static_cast<int>(text.length));
+  wide[units] = L'\0';
+  return units;
+}
+
+/* The C runtime's functions want a terminating NUL, which host strings do
+** not have: a copy with one, kept as long as the contender. */
+typedef std::shared_ptr<std::string> TerminatedCopy;
+
+static TerminatedCopy NewTerminatedCopy(const BenchString &text) {
+  return std::make_shared<std::string>(reinterpret_cast<const char *>(text.bytes), text.length);
+}
+
+static MbcsText MbcsBytes(const TerminatedCopy &copy) { return reinterpret_cast<MbcsText>(copy->c_str()); }
+
+/* A new string holding length bytes, as a result handed to a program: made,
+** kept from the optimiser, freed. */
+static int64_t NewCopyLength(const void *bytes, size_t length) {
+  char *copy = static_cast<char *>(malloc(length + 1));
+  if (copy == nullptr) abort();
+  memcpy(copy, bytes, length);
+  copy[length] = '\0';
+  Opaque(copy);
+  free(copy);
+  return static_cast<int64_t>(length);
+}
+
+static int64_t BytePosition(const BenchString &text, const uint8_t *hit) {
+  return hit == text.bytes + text.length ? 0 : hit - text.bytes + 1;
+}
+
+/* ---- Searches ------------------------------------------------------------- */
+
+Contender DecodeSearch(const std::vector<BenchString> &texts, const BenchString &find, int64_t expected) {
+  const WideBuffer wideText = NewWideBuffer(LongestOf(texts)), wideFind = NewWideBuffer(find.length);
+  return SummingContender("decode", false, expected, texts, [find, wideText, wideFind](const BenchString &text) {
+    DecodeInto(text, wideText->data());
+    DecodeInto(find, wideFind->data());
+    const wchar_t *hit = gMsvcrt.wcsstr(wideText->data(), wideFind->data());
+    return hit == nullptr ? int64_t(0) : hit - wideText->data() + 1;
+  });
+}
+
+Contender MbcsSearch(const std::vector<BenchString> &texts, const BenchString &find, int64_t expected) {
+  std::vector<MbcsText> copies;
+  auto keep = std::make_shared<std::vector<TerminatedCopy>>();
+  for (const BenchString &text : texts) {
+    keep->push_back(NewTerminatedCopy(text));
+    copies.push_back(MbcsBytes(keep->back()));
+  }
+  const TerminatedCopy findCopy = NewTerminatedCopy(find);
+  return SummingContender("mbcs", false, expected, copies, [keep, findCopy](MbcsText text) {
+    const unsigned char *hit = gMsvcrt.mbsstr(text, MbcsBytes(findCopy));
+    return hit == nullptr ? int64_t(0) : static_cast<int64_t>(gMsvcrt.mbsnccnt(text, hit - text)) + 1;
+  });
+}
+
+Contender StdSearch(const std::vector<BenchString> &texts, const BenchString &find, int64_t expected) {
+  return SummingContender("std::search", false, expected, texts, [find](const BenchString &text) {
+    return BytePosition(text, std::search(text.bytes, text.bytes + text.length, find.bytes, find.bytes + find.length));
+  });
+}
+
+Contender BoyerMooreSearch(const std::vector<BenchString> &texts, const BenchString &find, int64_t expected) {
+  return SummingContender("std::boyer_moore_searcher", false, expected, texts, [find](const BenchString &text) {
+    const std::boyer_moore_searcher<const uint8_t *> searcher(find.bytes, find.bytes + find.length);
+    return BytePosition(text, std::search(text.bytes, text.bytes + text.length, searcher));
+  });
+}
+
+Contender MemchrSearch(const std::vector<BenchString> &texts, uint8_t byte, int64_t expected) {
+  return SummingContender("memchr", false, expected, texts, [byte](const BenchString &text) {
+    const void *hit = gMsvcrt.memchr(text.bytes, byte, text.length);
+    return hit == nullptr ? int64_t(0) : static_cast<const uint8_t *>(hit) - text.bytes + 1;
+  });
+}
+
+/* ---- Substrings ----------------------------------------------------------- */
+
+Contender PlainWalkMid(const BenchString &text, int32_t start, int64_t expected) {
+  return SummingContender("plain walk", false, expected, std::vector<BenchString>{text},
+                          [start](const BenchString &source) {
+                            size_t position = 0;
+                            for (int32_t passed = 1; passed < start && position < source.length; ++passed)
+                              position += PlainCharSize(source.bytes, source.length, position);
+                            return NewCopyLength(source.bytes + position, source.length - position);
+                          });
+}
+
+Contender DecodeMid(const BenchString &text, int32_t start, int64_t expected) {
+  const WideBuffer wide = NewWideBuffer(text.length);
+  /* The part encodes back to no more bytes than the text had. */
+  const auto part = std::make_shared<std::vector<char>>(text.length + 1);
+  return SummingContender("decode", false, expected, std::vector<BenchString>{text},
+                          [start, wide, part](const BenchString &source) {
+                            const int units = DecodeInto(source, wide->data());
+                            const int skipped = std::min(units, start - 1);
+                            const int partUnits = units - skipped;
+                            const int bytes = partUnits == 0 ? 0
+                                                             : WideCharToMultiByte(
+                                                                   932, 0, wide->data() + skipped, partUnits,
+                                                                   part->data(), static_cast<int>(part->size()),
+                                                                   nullptr, nullptr);
+                            return NewCopyLength(part->data(), static_cast<size_t>(bytes));
+                          });
+}
+
+Contender MbcsMid(const BenchString &text, int32_t start, int64_t expected) {
+  const TerminatedCopy copy = NewTerminatedCopy(text);
+  return SummingContender("mbcs", false, expected, std::vector<MbcsText>{MbcsBytes(copy)},
+                          [start, copy](MbcsText source) {
+                            const unsigned char *part = gMsvcrt.mbsninc(source, static_cast<size_t>(start - 1));
+                            return NewCopyLength(part, strlen(reinterpret_cast<const char *>(part)));
+                          });
+}
+
+/* ---- Find-all loops ------------------------------------------------------- */
+
+Contender DecodeFindAll(const BenchString &text, const BenchString &find, int64_t expected) {
+  const WideBuffer wideText = NewWideBuffer(text.length), wideFind = NewWideBuffer(find.length);
+  return SummingContender("decode", false, expected, std::vector<BenchString>{text},
+                          [find, wideText, wideFind](const BenchString &source) {
+                            DecodeInto(source, wideText->data());
+                            DecodeInto(find, wideFind->data());
+                            int64_t sum = 0;
+                            const wchar_t *from = wideText->data();
+                            while (const wchar_t *hit = gMsvcrt.wcsstr(from, wideFind->data())) {
+                              sum += hit - wideText->data() + 1;
+                              from = hit + 1;
+                            }
+                            return sum;
+                          });
+}
+
+Contender MbcsFindAll(const BenchString &text, const BenchString &find, int64_t expected) {
+  const TerminatedCopy copy = NewTerminatedCopy(text), findCopy = NewTerminatedCopy(find);
+  return SummingContender("mbcs", false, expected, std::vector<MbcsText>{MbcsBytes(copy)},
+                          [copy, findCopy](MbcsText source) {
+                            int64_t sum = 0, charsBefore = 0;
+                            MbcsText from = source;
+                            while (MbcsText hit = gMsvcrt.mbsstr(from, MbcsBytes(findCopy))) {
+                              charsBefore += static_cast<int64_t>(gMsvcrt.mbsnccnt(from, hit - from));
+                              sum += charsBefore + 1;
+                              from = gMsvcrt.mbsinc(hit);
+                              ++charsBefore;
+                            }
+                            return sum;
+                          });
+}

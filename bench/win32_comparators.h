@@ -1,0 +1,57 @@
+/*
+** What a Windows program would use instead of the plug-ins, as contenders
+** for side-by-side timing.
+**
+**   decode               MultiByteToWideChar(932) of the text and the find,
+**                        then wcsstr; the position is the index of the hit
+**                        in the wide text plus 1, as every character of
+**                        code page 932 decodes to one UTF-16 unit.
+**   mbcs                 the C runtime's multibyte functions after
+**                        _setmbcp(932): _mbsstr, then _mbsnccnt up to the hit.
+**   std::search,         byte-wise searches: the 1-based byte position.
+**   std::boyer_moore_searcher
+**   memchr               msvcrt's own, fetched from the loaded msvcrt.dll so
+**                        that no compiler builtin stands in for it.
+**   plain walk           one character at a time by the step rule, written
+**                        here (PlainCharSize).
+**
+** Every msvcrt function is fetched by name from msvcrt.dll, the C runtime
+** the plug-ins themselves import. A search contender runs over a list of
+** texts and answers with the sum of the positions, 0 for a text without a
+** match. A substring contender answers with the byte length of the part it
+** cuts out, which it copies into a new string as the plug-in's host does.
+** The inputs must outlive the contenders; copies a comparator needs (a
+** terminating NUL for the C runtime, a wide buffer) are its own.
+*/
+#ifndef KEL_BENCH_WIN32_COMPARATORS_H
+#define KEL_BENCH_WIN32_COMPARATORS_H
+
+#include <stdint.h>
+
+#include <vector>
+
+#include "bench/bench_string.h"
+#include "bench/side_by_side.h"
+
+/* Sets the C runtime's multibyte code page to 932; exits when msvcrt.dll or
+** one of the functions the comparators use is missing. */
+void PrepareWin32Comparators();
+
+Contender DecodeSearch(const std::vector<BenchString> &texts, const BenchString &find, int64_t expected);
+Contender MbcsSearch(const std::vector<BenchString> &texts, const BenchString &find, int64_t expected);
+Contender StdSearch(const std::vector<BenchString> &texts, const BenchString &find, int64_t expected);
+Contender BoyerMooreSearch(const std::vector<BenchString> &texts, const BenchString &find, int64_t expected);
+Contender MemchrSearch(const std::vector<BenchString> &texts, uint8_t byte, int64_t expected);
+
+/* What kel_Mid(text, start) cuts out, by each route. */
+Contender PlainWalkMid(const BenchString &text, int32_t start, int64_t expected);
+Contender DecodeMid(const BenchString &text, int32_t start, int64_t expected);
+Contender MbcsMid(const BenchString &text, int32_t start, int64_t expected);
+
+/* Every match of find, each search starting one character after the last
+** match's first: the sum of their positions. Decode converts the text once
+** per loop. */
+Contender DecodeFindAll(const BenchString &text, const BenchString &find, int64_t expected);
+Contender MbcsFindAll(const BenchString &text, const BenchString &find, int64_t expected);
+
+#endif
