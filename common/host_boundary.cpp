@@ -10,21 +10,11 @@
 
 static EntryResolver gResolver;
 static void *gRegisterMethodSlot;
-static void *gLockStringSlot;
-static void *gUnlockStringSlot;
+void *gLockStringSlot;
+void *gUnlockStringSlot;
 
 /* One zero byte: what a null handle reads as. */
-static const uint8_t kEmptyText[1] = {0};
-
-uint32_t HostStringLength(HostString string) {
-  if (string == nullptr) return 0;
-  return static_cast<uint32_t>(string->length);
-}
-
-const uint8_t *HostStringData(HostString string) {
-  if (string == nullptr) return kEmptyText;
-  return string->storage + 1;
-}
+const uint8_t kEmptyHostText[1] = {0};
 
 void *FetchHostEntry(void **slot, const char *entryName) {
   if (*slot == nullptr && gResolver != nullptr) *slot = gResolver(entryName);
@@ -34,16 +24,6 @@ void *FetchHostEntry(void **slot, const char *entryName) {
 void PluginRegisterMethod(const MethodDefinition *definition) {
   void *entry = FetchHostEntry(&gRegisterMethodSlot, "PluginRegisterMethod");
   if (entry != nullptr) reinterpret_cast<PluginRegisterMethodEntry>(entry)(definition);
-}
-
-void REALLockString(HostString string) {
-  void *entry = FetchHostEntry(&gLockStringSlot, "REALLockString");
-  if (entry != nullptr) reinterpret_cast<LockStringEntry>(entry)(string);
-}
-
-void REALUnlockString(HostString string) {
-  void *entry = FetchHostEntry(&gUnlockStringSlot, "REALUnlockString");
-  if (entry != nullptr) reinterpret_cast<UnlockStringEntry>(entry)(string);
 }
 
 KEL_EXPORT void KEL_CDECL REALPluginMain(EntryResolver resolver) {

@@ -13,11 +13,20 @@
 
 #include "common/host_interface.h"
 
-/* Byte length of the text; 0 for a null handle. */
-uint32_t HostStringLength(HostString string);
+extern const uint8_t kEmptyHostText[1];
+
+/* Byte length of the text; 0 for a null handle. Inline, as every call of
+** a method reads its strings through these and nothing else. */
+static inline uint32_t HostStringLength(HostString string) {
+  if (string == nullptr) return 0;
+  return static_cast<uint32_t>(string->length);
+}
 
 /* Address of the first text byte; for a null handle, a static empty text. */
-const uint8_t *HostStringData(HostString string);
+static inline const uint8_t *HostStringData(HostString string) {
+  if (string == nullptr) return kEmptyHostText;
+  return string->storage + 1;
+}
 
 /*
 ** The 0-based offset of a 1-based Start, false for a Start below 1, which
@@ -36,8 +45,23 @@ static inline bool OffsetOfStart(int32_t start, uint32_t *offset) {
 void *FetchHostEntry(void **slot, const char *entryName);
 
 void PluginRegisterMethod(const MethodDefinition *definition);
-void REALLockString(HostString string);
-void REALUnlockString(HostString string);
+
+/* The slots of the two entries every character-wise call makes twice; the
+** wrappers are inline, so that a call on a short line pays for the host's
+** entries and not for ours around them. */
+extern void *gLockStringSlot;
+extern void *gUnlockStringSlot;
+
+static inline void REALLockString(HostString string) {
+  void *entry = gLockStringSlot != nullptr ? gLockStringSlot : FetchHostEntry(&gLockStringSlot, "REALLockString");
+  if (entry != nullptr) reinterpret_cast<LockStringEntry>(entry)(string);
+}
+
+static inline void REALUnlockString(HostString string) {
+  void *entry =
+      gUnlockStringSlot != nullptr ? gUnlockStringSlot : FetchHostEntry(&gUnlockStringSlot, "REALUnlockString");
+  if (entry != nullptr) reinterpret_cast<UnlockStringEntry>(entry)(string);
+}
 
 /* Each plug-in's registration routine, run once by REALPluginMain after the
 ** version call. */

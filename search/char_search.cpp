@@ -63,7 +63,7 @@
 ** again. Zero at load. */
 static int16_t CheckType;
 
-SearchStrategy ChooseStrategy(const uint8_t *find, uint32_t findLength, int32_t checkType) {
+static inline SearchStrategy StrategyFor(const uint8_t *find, uint32_t findLength, int32_t checkType) {
   const bool firstIsTrail = IsSjisTrailByte(find[0]);
   if (checkType != 0) return firstIsTrail ? ExactAligned : ExactUnaligned;
   bool leadSeen = false;
@@ -82,6 +82,10 @@ SearchStrategy ChooseStrategy(const uint8_t *find, uint32_t findLength, int32_t 
   if (letterSeen) return letterTrailSeen ? FoldedConfirmed : FoldedAligned;
   if (leadSeen) return ExactAligned;
   return firstIsTrail ? ExactAligned : ExactUnaligned;
+}
+
+SearchStrategy ChooseStrategy(const uint8_t *find, uint32_t findLength, int32_t checkType) {
+  return StrategyFor(find, findLength, checkType);
 }
 
 /* What one search by characters looks for, and how. */
@@ -168,6 +172,7 @@ static CharScan ContinueByTwoWay(const CharSearch *search, CharScan scan) {
 ** cost more than the search. Its comparisons are bounded by the square of
 ** the range, which kShortRange bounds.
 */
+template <MatchKind kKind, bool kAligned>
 static bool SearchShortRange(const CharSearch *search, uint32_t searchStart, SjisWalk *match) {
   const uint8_t *source = search->source, *find = search->find;
   const uint32_t sourceLength = search->sourceLength, findLength = search->findLength;
@@ -175,29 +180,45 @@ static bool SearchShortRange(const CharSearch *search, uint32_t searchStart, Sji
   const uint32_t last = sourceLength - findLength;
   /* A letter first matches either case of itself, as it does when it is
   ** compared (a letter is always a character of its own). */
-  const bool eitherCase = search->kind != kExactMatch && IsAsciiLetter(find[0]);
-  const uint8_t lower = AsciiLower(find[0]);
-  const uint32_t firstCompared = search->kind == kConfirmedMatch ? 0 : 1;
+  const uint8_t first = find[0], lastByte = find[findLength - 1];
+  const bool eitherCase = kKind != kExactMatch && IsAsciiLetter(first);
+  const uint8_t lower = AsciiLower(first);
   SjisWalk cursor = {searchStart, 0};
   for (uint32_t candidate = searchStart; candidate <= last; ++candidate) {
     const uint8_t byte = source[candidate];
-    if (byte != find[0] && !(eitherCase && IsEitherCaseOf(byte, lower))) continue;
+    if (byte != first && !(eitherCase && IsEitherCaseOf(byte, lower))) continue;
+    /* The last byte too, before any walk: folded, which lets through all
+    ** that the confirmed comparison may take. */
+    const uint8_t ending = source[candidate + findLength - 1];
+    if (kKind == kExactMatch ? ending != lastByte : AsciiUpper(ending) != AsciiUpper(lastByte)) continue;
     while (cursor.position < candidate) {
       cursor.position += SjisCharSize(source, sourceLength, cursor.position);
       ++cursor.count;
     }
-    if (search->aligned && cursor.position != candidate) continue;
-    if (MismatchAt(search->kind, source + candidate, find, firstCompared, findLength) != findLength) continue;
+    if (kAligned && cursor.position != candidate) continue;
+    if (MismatchAt(kKind, source + candidate, find, kKind == kConfirmedMatch ? 0 : 1, findLength) != findLength)
+      continue;
+    *match = cursor;
     match->position = candidate;
-    match->count = cursor.count;
     return true;
   }
   return false;
 }
 
+static inline bool SearchShortRangeOfKind(const CharSearch *search, uint32_t searchStart,
+                                                             SjisWalk *match) {
+  switch (search->kind) {
+    case kExactMatch:
+      if (search->aligned) return SearchShortRange<kExactMatch, true>(search, searchStart, match);
+      return SearchShortRange<kExactMatch, false>(search, searchStart, match);
+    case kFoldedMatch: return SearchShortRange<kFoldedMatch, true>(search, searchStart, match);
+    case kConfirmedMatch: break;
+  }
+  return SearchShortRange<kConfirmedMatch, true>(search, searchStart, match);
+}
+
 /* On a match, *match holds the characters from searchStart to it. */
-static bool SearchChars(const CharSearch *search, uint32_t searchStart, SjisWalk *match) {
-  if (search->sourceLength - searchStart < kShortRange) return SearchShortRange(search, searchStart, match);
+__attribute__((noinline)) static bool SearchChars(const CharSearch *search, uint32_t searchStart, SjisWalk *match) {
   const PathSearches *paths = ChosenPathSearches();
   WorkBudget budget = NewWorkBudget(searchStart, search->findLength);
   CharScan scan = {searchStart, {searchStart, 0}, false, StartsWithTwoWay()};
@@ -226,14 +247,17 @@ int32_t FindCharPosition(const uint8_t *source, uint32_t sourceLength, uint32_t 
   /* Fewer characters than that: the walk ran to the end. */
   if (startWalk.position >= sourceLength) return 0;
   CharSearch search = {source, sourceLength, find, findLength, kExactMatch, true};
-  switch (ChooseStrategy(find, findLength, checkType)) {
+  switch (StrategyFor(find, findLength, checkType)) {
     case ExactUnaligned: search.aligned = false; break;
     case ExactAligned: break;
     case FoldedAligned: search.kind = kFoldedMatch; break;
     case FoldedConfirmed: search.kind = kConfirmedMatch; break;
   }
   SjisWalk match;
-  if (!SearchChars(&search, startWalk.position, &match)) return 0;
+  const bool found = sourceLength - startWalk.position < kShortRange
+                         ? SearchShortRangeOfKind(&search, startWalk.position, &match)
+                         : SearchChars(&search, startWalk.position, &match);
+  if (!found) return 0;
   return static_cast<int32_t>(charsBefore + match.count + 1);
 }
 
