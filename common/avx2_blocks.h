@@ -16,6 +16,8 @@ namespace {
 
 struct Avx2Blocks {
   typedef uint32_t Bits;
+  /* Whether a block of ASCII is passed without its bits (block_walk.h). */
+  static constexpr bool kAsciiShortcut = false;
   static constexpr uint32_t kBytes = 32;
 
   static inline __m256i Load(const uint8_t *at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at)); }

@@ -2,7 +2,10 @@
 ** The block walk, in one form for every path: a long walk passes whole
 ** blocks, counting the characters that begin in each from its second-byte
 ** bits, with no step per character. A block of bytes below 0x80 needs no
-** bits at all: such bytes are never lead bytes, so each is a character.
+** bits at all: such bytes are never lead bytes, so each is a character. The
+** portable path takes that shortcut; the vector paths work out every
+** block's bits in the time a mispredicted test of it would cost, and text
+** that mixes ASCII with Japanese mispredicts it often.
 **
 ** Blocks go while a block and the byte behind it lie before limit (at most
 ** the text's length), so that every byte read lies inside the text, and
@@ -25,7 +28,7 @@ static inline SjisWalk PassBlocks(const uint8_t *text, uint32_t position, uint32
   uint32_t secondByte = 0;
   while (limit - position > kBytes && budget - count >= kBytes) {
     const uint8_t *block = text + position;
-    if (Blocks::IsAscii(block)) {
+    if (Blocks::kAsciiShortcut && Blocks::IsAscii(block)) {
       count += kBytes - secondByte;
       secondByte = 0;
     } else {

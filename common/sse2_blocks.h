@@ -15,6 +15,8 @@ namespace {
 
 struct Sse2Blocks {
   typedef uint32_t Bits;
+  /* Whether a block of ASCII is passed without its bits (block_walk.h). */
+  static constexpr bool kAsciiShortcut = false;
   static constexpr uint32_t kBytes = 32;
 
   static inline __m128i Load(const uint8_t *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); }

@@ -12,6 +12,8 @@ namespace {
 
 struct WordBlocks {
   typedef Word Bits;
+  /* Whether a block of ASCII is passed without its bits (block_walk.h). */
+  static constexpr bool kAsciiShortcut = true;
   static constexpr uint32_t kBytes = 8 * sizeof(Bits);
 
   static inline bool IsAscii(const uint8_t *block) {

@@ -102,7 +102,7 @@ static inline CharScan FindCharsInBlocks(const uint8_t *source, uint32_t length,
     const uint8_t *block = source + position;
     Bits starts = ~static_cast<Bits>(secondByte);
     uint32_t behind = 0;
-    if (!Blocks::IsAscii(block)) {
+    if (!Blocks::kAsciiShortcut || !Blocks::IsAscii(block)) {
       const SecondByteBits<Bits> found = SecondBytesOf(Blocks::PairBits(block), secondByte);
       starts = ~found.inside;
       behind = found.behind;
