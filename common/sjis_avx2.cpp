@@ -1,5 +1,5 @@
 /* The block walk on the AVX2 path; this file alone is compiled for AVX2. */
-#include "common/avx2_blocks.h"
+#include "common/vector_blocks.h"
 #include "common/block_walk.h"
 
 SjisWalk PassBlocksAvx2(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget) {

@@ -100,6 +100,8 @@ static inline CharScan FindCharsInBlocks(const uint8_t *source, uint32_t length,
   CharScan scan;
   for (; BlockFits(length, position, kBytes, tail, true); position += kBytes) {
     const uint8_t *block = source + position;
+    Bits candidates =
+        CandidateBits<Blocks>(block, find[0], firstEitherCase) & CandidateBits<Blocks>(block + tail, find[tail], lastEitherCase);
     Bits starts = ~static_cast<Bits>(secondByte);
     uint32_t behind = 0;
     if (!Blocks::kAsciiShortcut || !Blocks::IsAscii(block)) {
@@ -107,8 +109,6 @@ static inline CharScan FindCharsInBlocks(const uint8_t *source, uint32_t length,
       starts = ~found.inside;
       behind = found.behind;
     }
-    Bits candidates =
-        CandidateBits<Blocks>(block, find[0], firstEitherCase) & CandidateBits<Blocks>(block + tail, find[tail], lastEitherCase);
     if (kAligned) candidates &= starts;
     while (candidates != 0) {
       const uint32_t bit = Blocks::LowestBit(candidates);

@@ -1,5 +1,5 @@
 /* The searches of the SSE2 path; this file alone is compiled for SSE2. */
-#include "common/sse2_blocks.h"
+#include "common/vector_blocks.h"
 #include "search/find_blocks.h"
 
 const PathSearches kSse2Searches = SearchesOf<Sse2Blocks>();
