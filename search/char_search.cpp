@@ -10,7 +10,7 @@
 ** kel_InStrCheckType stores the low 16 bits of Type, read as signed, in
 ** CheckType: 65536 stores 0, 65537 stores 1, -1 stores -1.
 **
-**   0      automatic: ASCII letters match regardless of case.
+**   0      ASCII letters in either case (the state at load).
 **   1      exact, for the next search call only: a call given two non-null
 **          handles sets it back to 0 as it returns, whatever it found.
 **   other  exact, until kel_InStrCheckType is called again.
@@ -22,9 +22,9 @@
 **     double-byte character, so there any raw match is a character start.
 **   - With CheckType 0, a find with a one-byte ASCII letter folds case. When
 **     one of its double-byte characters has a letter as second byte, every
-**     folded candidate is confirmed on uppercased copies in which
-**     double-byte characters keep their bytes, so "ッb" (0x83 0x62 'b') never
-**     matches "ィB" (0x83 0x42 'B'). Without such a second byte folding
+**     folded candidate is confirmed in place, character by character of the
+**     find, with a one-byte letter in either case and every other byte
+**     exact, so "ッb" (0x83 0x62 'b') never matches "ィB" (0x83 0x42 'B'). Without such a second byte folding
 **     cannot change a double-byte character: letters are trail bytes and
 **     never lead bytes in either case, so the source parses into the same
 **     characters as the find from any character start.
@@ -44,7 +44,14 @@
 ** 0 with nothing locked for a Start below 1 or an empty string; 0 after
 ** locking for a Start beyond the last character or a find longer than the
 ** rest. Source and find are locked in that order and unlocked in the same
-** order. Nothing is allocated: a confirmed candidate is compared in place.
+** order. Nothing is allocated.
+**
+** How fast: a short range is searched in one plain pass; a longer one by
+** the chosen path's block search, which filters candidates by the find's
+** first and last bytes, keeps only those at character starts and counts the
+** characters on the way, or on the portable path by the scans of
+** find_bytes.h and the boundary loop below. Whichever spends its budget of
+** comparisons hands over to Two-Way, so every search is linear.
 */
 #include "search/char_search.h"
 
@@ -58,7 +65,7 @@
 #include "search/skip_search.h"
 #include "search/two_way.h"
 
-/* The plug-in's one setting: 0 automatic (ASCII letters match either case),
+/* The plug-in's one setting: 0 ASCII letters in either case,
 ** 1 exact for the next search call only, any other value exact until set
 ** again. Zero at load. */
 static int16_t CheckType;

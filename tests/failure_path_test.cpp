@@ -437,7 +437,7 @@ TEST_F(LinkedCores, ARefusingAllocatorChangesNoAnswer) {
 }
 
 /* The check type's one-call exact mode runs its course with no memory to be
-** had, and the automatic search after it confirms in place. */
+** had, and the search in either case after it confirms in place. */
 TEST_F(LinkedCores, TheCheckTypeSequenceNeedsNoMemory) {
   StartLinkedCores();
   HostString source = HostNewString("xA\x82\x41" "A\x82\x61");
@@ -445,7 +445,7 @@ TEST_F(LinkedCores, TheCheckTypeSequenceNeedsNoMemory) {
   RefuseAllocations(true);
   kel_InStrCheckType(1);
   EXPECT_EQ(kel_InStr(source, find), 0);  /* exact for this call: 'a' is not 'A' */
-  EXPECT_EQ(kel_InStr(source, find), 4);  /* automatic again: the candidate at 2 fails in place */
+  EXPECT_EQ(kel_InStr(source, find), 4);  /* either case again: the candidate at 2 fails in place */
   EXPECT_EQ(kel_InStr(source, find), 4);
   EXPECT_EQ(AllocationsRefused(), 0);
   RefuseAllocations(false);

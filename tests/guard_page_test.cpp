@@ -270,9 +270,9 @@ std::string SearchLabel(int32_t start, const std::string &text, const std::strin
 }
 
 /* Check types that must act as exact matching, and ones that must act as
-** automatic, by their low 16 bits. */
+** 0 (letters in either case), by their low 16 bits. */
 const std::vector<int32_t> kExactCheckTypes = {1, -1, 65537, INT32_MAX, 32767};
-const std::vector<int32_t> kAutomaticCheckTypes = {65536, INT32_MIN, -65536};
+const std::vector<int32_t> kEitherCaseCheckTypes = {65536, INT32_MIN, -65536};
 
 const int32_t kNotAsked = -1;
 
@@ -362,12 +362,12 @@ void SweepSearches(const std::string &text, bool everything) {
       const int32_t fromFirst = characters >= 1 && answers[1] != kNotAsked ? answers[1] : 0;
       plugin.checkType(checkType);
       EXPECT_EQ(plugin.inStr(source, find), fromFirst) << "kel_InStr" << Context(text, findBytes);
-      for (int32_t other : checkType == 0 ? kAutomaticCheckTypes : kExactCheckTypes) {
+      for (int32_t other : checkType == 0 ? kEitherCaseCheckTypes : kExactCheckTypes) {
         plugin.checkType(other);
         EXPECT_EQ(plugin.inStr(source, find), fromFirst)
             << "kel_InStr" << Context(text, findBytes) << " with check type " << other;
       }
-      gCalls += 1 + (checkType == 0 ? kAutomaticCheckTypes : kExactCheckTypes).size();
+      gCalls += 1 + (checkType == 0 ? kEitherCaseCheckTypes : kExactCheckTypes).size();
     }
     plugin.checkType(0);
 

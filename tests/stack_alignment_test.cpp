@@ -65,7 +65,7 @@ TEST_F(ShiftedCalls, SearchesAnswerAsCalledPlainly) {
       EXPECT_EQ(static_cast<int32_t>(CallShifted(plugin.startInStrB, shift, Word(100), Word(source), Word(find), 3)),
                 startInStrB)
           << label;
-      /* Exact for one call, then automatic again. */
+      /* Exact for one call, then either case again. */
       CallShifted(plugin.checkType, shift, Word(1), 0, 0, 1);
       EXPECT_EQ(static_cast<int32_t>(CallShifted(plugin.inStr, shift, Word(source), Word(find), 0, 2)), exact)
           << label << ", exact";
