@@ -36,7 +36,7 @@ namespace {
 /* A kanji and a word that the dictionary never holds, not even across a
 ** character boundary, and a byte it has no line with. The kanji's second
 ** byte is 'w', which English glosses are full of. */
-const char kKanji[] = "\x8F\x77";                 /* U+821C */
+const char kKanji[] = "\x8F\x77";                /* U+821C */
 const char kWord[] = "\x8A\xBF\x8E\x9A\x97\xF1"; /* three kanji: "kanji string" */
 const char kTab[] = "\t";
 
@@ -141,8 +141,8 @@ void AddWalkContenders(const Bench &bench, BenchCase *benchCase, const std::stri
 /* ---- The cases of the table ------------------------------------------------------ */
 
 void WalkCase(Bench *bench) {
-  BenchCase benchCase{"walk", "table", "kel_Mid from the last character of " + SizeText(bench->text.size()),
-                      bench->text.size(), {}};
+  BenchCase benchCase{
+      "walk", "table", "kel_Mid from the last character of " + SizeText(bench->text.size()), bench->text.size(), {}};
   if (!Wanted(*bench, benchCase.id)) return;
   AddWalkContenders(*bench, &benchCase, bench->text);
   Run(bench, &benchCase, bench->settings);
@@ -150,8 +150,8 @@ void WalkCase(Bench *bench) {
 
 void EndSearchCase(Bench *bench, const char *id, const char *what, const std::string &find) {
   const Placement placement = PlaceAtEnd(bench->text, find);
-  BenchCase benchCase{id, "table", std::string(what) + " at the end of " + SizeText(placement.text.size()),
-                      placement.text.size(), {}};
+  BenchCase benchCase{
+      id, "table", std::string(what) + " at the end of " + SizeText(placement.text.size()), placement.text.size(), {}};
   if (!Wanted(*bench, benchCase.id)) return;
   AddSearchContenders(*bench, &benchCase, placement, find);
   Run(bench, &benchCase, bench->settings);
@@ -159,8 +159,8 @@ void EndSearchCase(Bench *bench, const char *id, const char *what, const std::st
 
 void OneByteCase(Bench *bench) {
   const Placement placement = PlaceAtEnd(bench->text, kTab);
-  BenchCase benchCase{"byte", "table", "one byte (a tab) at the end of " + SizeText(placement.text.size()),
-                      placement.text.size(), {}};
+  BenchCase benchCase{
+      "byte", "table", "one byte (a tab) at the end of " + SizeText(placement.text.size()), placement.text.size(), {}};
   if (!Wanted(*bench, benchCase.id)) return;
   const std::vector<BenchString> texts{NewBenchString(placement.text)};
   const BenchString find = NewBenchString(kTab);
@@ -195,8 +195,8 @@ void ShortLinesCase(Bench *bench, const char *id, const std::string &find, const
     bytes += line.size();
     expected += PlainCharSearch(line, find);
   }
-  BenchCase benchCase{id, "table", "4096 texts of 8 bytes, exact mode, find " + std::string(what), bytes, {},
-                      static_cast<uint32_t>(lines.size())};
+  BenchCase benchCase{id,    "table", "4096 texts of 8 bytes, exact mode, find " + std::string(what),
+                      bytes, {},      static_cast<uint32_t>(lines.size())};
   if (!Wanted(*bench, benchCase.id)) return;
   for (const std::string &line : lines) texts.push_back(NewBenchString(line));
   const BenchString findString = NewBenchString(find);
@@ -213,8 +213,8 @@ void ShortLinesCase(Bench *bench, const char *id, const std::string &find, const
 void RepetitiveCase(Bench *bench) {
   const size_t size = bench->options.quick ? 100000 : 1000000;
   const std::string text(size, 'a'), find = "b" + std::string(255, 'a');
-  BenchCase benchCase{"repetitive", "table",
-                      "'a' x " + std::to_string(size) + ", find 'b' + 'a' x 255 (no match)", size, {}};
+  BenchCase benchCase{
+      "repetitive", "table", "'a' x " + std::to_string(size) + ", find 'b' + 'a' x 255 (no match)", size, {}};
   if (!Wanted(*bench, benchCase.id)) return;
   const std::vector<BenchString> texts{NewBenchString(text)};
   const BenchString findString = NewBenchString(find);
@@ -246,10 +246,12 @@ void FindAllCase(Bench *bench) {
     ++chars;
   }
   if (text.find(kKanji) != 0) Fail("the find-all text does not begin with its find", "");
-  BenchCase benchCase{"find-all", "table",
-                      "find-all loop over " + SizeText(size) + ", a hit every 2 KiB (" + std::to_string(placed) +
-                          " hits)",
-                      text.size(), {}};
+  BenchCase benchCase{
+      "find-all",
+      "table",
+      "find-all loop over " + SizeText(size) + ", a hit every 2 KiB (" + std::to_string(placed) + " hits)",
+      text.size(),
+      {}};
   if (!Wanted(*bench, benchCase.id)) return;
   const BenchString source = NewBenchString(text), find = NewBenchString(kKanji);
   AddFindAll(&benchCase.contenders, bench->builds, source, find, expected);
@@ -271,15 +273,21 @@ void Sweep(Bench *bench) {
   const TimingSettings &settings = bench->settings;
   for (uint64_t size : sizes) {
     const Placement placement = PlaceAtEnd(BenchTextOfSize(bench->text, size - 2), kKanji);
-    BenchCase search{"sweep-search-" + std::to_string(size), "sweep-search",
-                     "one Japanese character at the end of " + SizeText(size), placement.text.size(), {}};
+    BenchCase search{"sweep-search-" + std::to_string(size),
+                     "sweep-search",
+                     "one Japanese character at the end of " + SizeText(size),
+                     placement.text.size(),
+                     {}};
     if (Wanted(*bench, search.id)) {
       AddSearchContenders(*bench, &search, placement, kKanji);
       Run(bench, &search, settings);
     }
     const std::string text = BenchTextOfSize(bench->text, size);
-    BenchCase walk{"sweep-walk-" + std::to_string(size), "sweep-walk",
-                   "kel_Mid from the last character of " + SizeText(size), text.size(), {}};
+    BenchCase walk{"sweep-walk-" + std::to_string(size),
+                   "sweep-walk",
+                   "kel_Mid from the last character of " + SizeText(size),
+                   text.size(),
+                   {}};
     if (Wanted(*bench, walk.id)) {
       AddWalkContenders(*bench, &walk, text);
       Run(bench, &walk, settings);
@@ -324,7 +332,7 @@ Options ParseOptions(int argc, char **argv) {
   return options;
 }
 
-}  /* namespace */
+} /* namespace */
 
 int main(int argc, char **argv) {
   Bench bench;

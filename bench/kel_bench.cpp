@@ -54,8 +54,8 @@ void PluginEntry(void) {}
 
 namespace {
 
-constexpr size_t kLargeText = 4u << 20;  /* what users search and cut */
-constexpr size_t kSmallText = 1u << 20;  /* inputs chosen to hurt */
+constexpr size_t kLargeText = 4u << 20; /* what users search and cut */
+constexpr size_t kSmallText = 1u << 20; /* inputs chosen to hurt */
 
 /* ---- Generators --------------------------------------------------------------- */
 
@@ -322,7 +322,8 @@ void BenchFindCharPosition(benchmark::State &state, const SearchInput *input) {
   if (FindCharPosition(source, Size(input->source), 0, find, Size(input->find), input->checkType) != input->answer)
     return state.SkipWithError("wrong position");
   for (auto iteration : state) {
-    const int32_t position = FindCharPosition(source, Size(input->source), 0, find, Size(input->find), input->checkType);
+    const int32_t position =
+        FindCharPosition(source, Size(input->source), 0, find, Size(input->find), input->checkType);
     benchmark::DoNotOptimize(position);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input->source.size()));
@@ -427,7 +428,7 @@ const char *TakeTextOption(int *argc, char **argv) {
   return path;
 }
 
-}  /* namespace */
+} /* namespace */
 
 int main(int argc, char **argv) {
   const char *textPath = TakeTextOption(&argc, argv);
@@ -508,9 +509,8 @@ int main(int argc, char **argv) {
     for (const MethodFind &method : finds) {
       searchInputs.emplace_back(new SearchInput{std::string(method.label) + "/" + corpus + "/absent", clean,
                                                 method.find, method.checkType, method.strategy, 0});
-      searchInputs.emplace_back(new SearchInput{std::string(method.label) + "/" + corpus + "/end",
-                                                clean + method.find, method.find, method.checkType,
-                                                method.strategy, endPosition});
+      searchInputs.emplace_back(new SearchInput{std::string(method.label) + "/" + corpus + "/end", clean + method.find,
+                                                method.find, method.checkType, method.strategy, endPosition});
     }
   };
   addSearches("japanese", japaneseClean, japaneseMethodFinds);
@@ -535,7 +535,8 @@ int main(int argc, char **argv) {
   const std::string kanji = "\x8F\x77", word = "\x8A\xBF\x8E\x9A\x97\xF1";
   const std::string edictKanji = edict + kanji, edictWord = edict + word;
   const int32_t edictEnd = static_cast<int32_t>(PlainWalk(edict, UINT32_MAX).count) + 1;
-  searchInputs.emplace_back(new SearchInput{"ExactAligned/edict/kanji-end", edictKanji, kanji, 0, ExactAligned, edictEnd});
+  searchInputs.emplace_back(
+      new SearchInput{"ExactAligned/edict/kanji-end", edictKanji, kanji, 0, ExactAligned, edictEnd});
   searchInputs.emplace_back(new SearchInput{"ExactAligned/edict/word-end", edictWord, word, 0, ExactAligned, edictEnd});
 
   /* Pathological engine inputs: every position a candidate that is
@@ -544,7 +545,7 @@ int main(int argc, char **argv) {
   const std::string sameBytes(kSmallText, 'a');
   const std::string almostSame8 = "b" + std::string(7, 'a'), almostSame64 = "b" + std::string(63, 'a');
   std::string hiraganaFind = JapaneseFind(6, 31);
-  AppendByte(&hiraganaFind, 0x82);  /* a lone last lead byte, the hiragana one */
+  AppendByte(&hiraganaFind, 0x82); /* a lone last lead byte, the hiragana one */
   std::string hiraganaClean = japanese;
   RemoveMatches(&hiraganaClean, hiraganaFind);
 

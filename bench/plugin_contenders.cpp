@@ -99,10 +99,9 @@ static void AddSearch(std::vector<Contender> *contenders, const char *name, Sear
                       const std::string &label, const std::vector<BenchString> &texts, const BenchString &find,
                       int64_t expected) {
   const HostString findHandle = find.handle;
-  contenders->push_back(SummingContender(NameOf(name, label), true, expected, texts,
-                                         [method, findHandle](const BenchString &text) {
-                                           return int64_t(method(text.handle, findHandle));
-                                         }));
+  contenders->push_back(SummingContender(
+      NameOf(name, label), true, expected, texts,
+      [method, findHandle](const BenchString &text) { return int64_t(method(text.handle, findHandle)); }));
 }
 
 void AddInStr(std::vector<Contender> *contenders, const PluginBuilds &builds, const std::vector<BenchString> &texts,
@@ -136,14 +135,13 @@ void AddFindAll(std::vector<Contender> *contenders, const PluginBuilds &builds, 
   for (const SearchBuild &build : builds.search) {
     const StartSearchMethod startInStr = build.methods.startInStr;
     const HostString findHandle = find.handle;
-    contenders->push_back(SummingContender(NameOf("kel_StartInStr", build.label), true, expected,
-                                           std::vector<BenchString>{text},
-                                           [startInStr, findHandle](const BenchString &source) {
-                                             int64_t sum = 0;
-                                             for (int32_t position = 0;
-                                                  (position = startInStr(position + 1, source.handle, findHandle)) != 0;)
-                                               sum += position;
-                                             return sum;
-                                           }));
+    contenders->push_back(SummingContender(
+        NameOf("kel_StartInStr", build.label), true, expected, std::vector<BenchString>{text},
+        [startInStr, findHandle](const BenchString &source) {
+          int64_t sum = 0;
+          for (int32_t position = 0; (position = startInStr(position + 1, source.handle, findHandle)) != 0;)
+            sum += position;
+          return sum;
+        }));
   }
 }

@@ -156,6 +156,6 @@ inline void RunSpecifiedBenchmarks() {
 
 inline void Shutdown() {}
 
-}  /* namespace benchmark */
+} /* namespace benchmark */
 
 #endif

@@ -74,10 +74,10 @@ static uint32_t LongestOf(const std::vector<BenchString> &texts) {
 
 /* The UTF-16 units written, NUL behind them. */
 static int DecodeInto(const BenchString &text, wchar_t *wide) {
-  const int units = text.length == 0 ? 0
-                                     : MultiByteToWideChar(932, 0, reinterpret_cast<const char *>(text.bytes),
-                                                           static_cast<int>(text.length), wide,
-                                                           static_cast<int>(text.length));
+  const int units = text.length == 0
+                        ? 0
+                        : MultiByteToWideChar(932, 0, reinterpret_cast<const char *>(text.bytes),
+                                              static_cast<int>(text.length), wide, static_cast<int>(text.length));
   wide[units] = L'\0';
   return units;
 }
@@ -170,18 +170,16 @@ Contender DecodeMid(const BenchString &text, int32_t start, int64_t expected) {
   const WideBuffer wide = NewWideBuffer(text.length);
   /* The part encodes back to no more bytes than the text had. */
   const auto part = std::make_shared<std::vector<char>>(text.length + 1);
-  return SummingContender("decode", false, expected, std::vector<BenchString>{text},
-                          [start, wide, part](const BenchString &source) {
-                            const int units = DecodeInto(source, wide->data());
-                            const int skipped = std::min(units, start - 1);
-                            const int partUnits = units - skipped;
-                            const int bytes = partUnits == 0 ? 0
-                                                             : WideCharToMultiByte(
-                                                                   932, 0, wide->data() + skipped, partUnits,
-                                                                   part->data(), static_cast<int>(part->size()),
-                                                                   nullptr, nullptr);
-                            return NewCopyLength(part->data(), static_cast<size_t>(bytes));
-                          });
+  return SummingContender(
+      "decode", false, expected, std::vector<BenchString>{text}, [start, wide, part](const BenchString &source) {
+        const int units = DecodeInto(source, wide->data());
+        const int skipped = std::min(units, start - 1);
+        const int partUnits = units - skipped;
+        const int bytes = partUnits == 0 ? 0
+                                         : WideCharToMultiByte(932, 0, wide->data() + skipped, partUnits, part->data(),
+                                                               static_cast<int>(part->size()), nullptr, nullptr);
+        return NewCopyLength(part->data(), static_cast<size_t>(bytes));
+      });
 }
 
 Contender MbcsMid(const BenchString &text, int32_t start, int64_t expected) {

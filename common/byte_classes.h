@@ -24,7 +24,9 @@ static constexpr bool IsSjisTrailByte(uint8_t byte) {
   return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
 }
 
-static constexpr bool IsAsciiLetter(uint8_t byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'); }
+static constexpr bool IsAsciiLetter(uint8_t byte) {
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
 
 /* a-z to A-Z; every other byte, 0x80-0xFF included, stays. */
 static constexpr uint8_t AsciiUpper(uint8_t byte) {

@@ -42,7 +42,7 @@ static inline SjisWalk PassCharacters(const uint8_t *text, uint32_t length, uint
 }
 
 __attribute__((noinline)) SjisWalk PassBlocksPortably(const uint8_t *text, uint32_t position, uint32_t limit,
-                                                     uint32_t budget) {
+                                                      uint32_t budget) {
   return PassBlocks<WordBlocks>(text, position, limit, budget);
 }
 
@@ -62,8 +62,7 @@ static SjisWalk PassBlocksOnPath(const uint8_t *text, uint32_t position, uint32_
 /* The one walk: from a character start, while before limit (at most the
 ** length) and fewer than budget characters passed; blocks first when the
 ** walk is long, then single characters. */
-static inline SjisWalk Walk(const uint8_t *text, uint32_t length, uint32_t position, uint32_t limit,
-                            uint32_t budget) {
+static inline SjisWalk Walk(const uint8_t *text, uint32_t length, uint32_t position, uint32_t limit, uint32_t budget) {
   uint32_t count = 0;
   if (position < limit && limit - position > kShortestBlockWalk && budget >= kShortestBlockWalk) {
     const SjisWalk blocks = PassBlocksOnPath(text, position, limit, budget);

@@ -85,7 +85,9 @@ struct VectorBlocks {
 /* SSE2 has no population count, which came with SSE4.2. */
 struct Sse2Lanes {
   typedef uint8_t Vector __attribute__((vector_size(16)));
-  static uint32_t MaskOf(Vector lanes) { return static_cast<uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(lanes))); }
+  static uint32_t MaskOf(Vector lanes) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(lanes)));
+  }
   static uint32_t CountBits(uint32_t bits) { return CountBitsPortably(bits); }
 };
 typedef VectorBlocks<Sse2Lanes> Sse2Blocks;
@@ -94,7 +96,9 @@ typedef VectorBlocks<Sse2Lanes> Sse2Blocks;
 #if defined(__AVX2__)
 struct Avx2Lanes {
   typedef uint8_t Vector __attribute__((vector_size(32)));
-  static uint32_t MaskOf(Vector lanes) { return static_cast<uint32_t>(_mm256_movemask_epi8(reinterpret_cast<__m256i>(lanes))); }
+  static uint32_t MaskOf(Vector lanes) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(reinterpret_cast<__m256i>(lanes)));
+  }
   static uint32_t CountBits(uint32_t bits) { return static_cast<uint32_t>(__builtin_popcount(bits)); }
 };
 typedef VectorBlocks<Avx2Lanes> Avx2Blocks;

@@ -85,7 +85,9 @@ static constexpr uint32_t LaneBits(Word lanes) {
 /* ---- Checked by the compiler ---------------------------------------------- */
 
 /* A word whose even lanes hold one byte and odd lanes the other. */
-static constexpr Word AlternatingWord(uint8_t even, uint8_t odd) { return (even | Word(odd) << 8) * (~Word(0) / 0xFFFF); }
+static constexpr Word AlternatingWord(uint8_t even, uint8_t odd) {
+  return (even | Word(odd) << 8) * (~Word(0) / 0xFFFF);
+}
 
 static constexpr Word ExpectedLanes(bool evenHolds, bool oddHolds) {
   return AlternatingWord(evenHolds ? 0x80 : 0, oddHolds ? 0x80 : 0);

@@ -101,8 +101,10 @@ static void CheckSkipSearch(const std::string &text, const std::string &find, si
   const std::unique_ptr<uint8_t[]> textCopy = ExactCopy(text);
   const std::unique_ptr<uint8_t[]> findCopy = ExactCopy(find);
   const uint32_t findLength = static_cast<uint32_t>(find.size());
-  if (folded) BuildFoldedSkipTableFrom(findCopy.get(), findLength);
-  else BuildSkipTableFrom(findCopy.get(), findLength);
+  if (folded)
+    BuildFoldedSkipTableFrom(findCopy.get(), findLength);
+  else
+    BuildSkipTableFrom(findCopy.get(), findLength);
   CheckTable(find, folded, text);
   /* The whole text, then the rest from an offset: two searches on one build. */
   const size_t starts[] = {0, from};
@@ -157,8 +159,8 @@ static void CheckCharacters(const std::string &text, uint8_t startSelector, uint
   const uint32_t start = startSelector % (chars.size() + 1) < chars.size()
                              ? static_cast<uint32_t>(chars[startSelector % (chars.size() + 1)].start)
                              : length;
-  const uint32_t counts[] = {0u, 1u, countSelector, static_cast<uint32_t>(chars.size()),
-                             static_cast<uint32_t>(chars.size()) + 1u, UINT32_MAX};
+  const uint32_t counts[] = {
+      0u, 1u, countSelector, static_cast<uint32_t>(chars.size()), static_cast<uint32_t>(chars.size()) + 1u, UINT32_MAX};
   for (uint32_t count : counts)
     CheckWalk("SjisAdvanceChars", SjisAdvanceChars(copy.get(), length, start, count),
               PlainWalk(chars, length, start, count, UINT64_MAX), start, count, text);
@@ -219,8 +221,8 @@ static void CheckRanges(const std::string &text, int32_t start, int32_t count) {
       {"ByteRange", ByteRange(copy.get(), length, first, wanted), ModelLenMidB(&text, start, count)},
   };
   for (const Cut &cut : cuts) {
-    const bool inside = cut.range.byteCount == 0 || (cut.range.bytes >= copy.get() &&
-                                                     cut.range.bytes + cut.range.byteCount <= copy.get() + length);
+    const bool inside = cut.range.byteCount == 0 ||
+                        (cut.range.bytes >= copy.get() && cut.range.bytes + cut.range.byteCount <= copy.get() + length);
     if (!inside || cut.range.byteCount != cut.wanted.size() ||
         (cut.range.byteCount > 0 && memcmp(cut.range.bytes, cut.wanted.data(), cut.range.byteCount) != 0))
       Disagree(std::string(cut.name) + " from " + std::to_string(start) + " for " + std::to_string(count) +

@@ -54,8 +54,8 @@ static bool gPrintCalls;
 /* One decoded call. A null text is a null handle. */
 struct Call {
   PluginMethod method;
-  int32_t number;  /* Type, or Start */
-  int32_t length;  /* Length */
+  int32_t number; /* Type, or Start */
+  int32_t length; /* Length */
   bool sourceNull;
   std::string source;
   bool findNull;
@@ -159,8 +159,10 @@ static bool NextText(Reader *reader, std::vector<std::string> *pool, std::string
       break;
     }
   }
-  if (pool->size() < kPoolSize) pool->push_back(*text);
-  else (*pool)[reader->at % kPoolSize] = *text;
+  if (pool->size() < kPoolSize)
+    pool->push_back(*text);
+  else
+    (*pool)[reader->at % kPoolSize] = *text;
   return true;
 }
 
@@ -197,8 +199,8 @@ static int32_t NextType(Reader *reader) {
 }
 
 static Call NextCall(Reader *reader, std::vector<std::string> *pool) {
-  Call call = {static_cast<PluginMethod>(NextByte(reader) % kPluginMethodCount), 0, 0, true, std::string(), true,
-               std::string()};
+  Call call = {
+      static_cast<PluginMethod>(NextByte(reader) % kPluginMethodCount), 0, 0, true, std::string(), true, std::string()};
   if (call.method == kCheckType) {
     call.number = NextType(reader);
     return call;
@@ -272,9 +274,12 @@ static void PrintCalls(const std::vector<Call> &calls) {
     const int16_t before = model.checkType;
     const Answer answer = ModelAnswer(call, &model);
     std::string line = Describe(call);
-    if (call.method == kCheckType) line += ", check type " + std::to_string(model.checkType);
-    else if (IsSubstringMethod(call.method)) line += " -> " + Hex(answer.text);
-    else line += " -> " + std::to_string(answer.number);
+    if (call.method == kCheckType)
+      line += ", check type " + std::to_string(model.checkType);
+    else if (IsSubstringMethod(call.method))
+      line += " -> " + Hex(answer.text);
+    else
+      line += " -> " + std::to_string(answer.number);
     if (IsCharacterWiseSearch(call.method))
       line += ", check type " + std::to_string(before) + " -> " + std::to_string(model.checkType);
     fprintf(stderr, "  %3zu. %s\n", index + 1, line.c_str());
@@ -322,8 +327,7 @@ static void RunCall(const std::vector<Call> &calls, ModelSearchState *model) {
     HostString result = CallSubstring(instance, call.method, sourceHandle, call.number, call.length);
     const std::string got = HostStringBytes(result);
     if (got != expected.text)
-      Disagree(calls, instance.baseName,
-               "the model says " + Hex(expected.text) + ", the plug-in gave " + Hex(got));
+      Disagree(calls, instance.baseName, "the model says " + Hex(expected.text) + ", the plug-in gave " + Hex(got));
     const std::string problem = SubstringFrameProblem(sourceHandle, result);
     if (!problem.empty()) Disagree(calls, instance.baseName, "the plug-in " + problem);
   }

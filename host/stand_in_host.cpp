@@ -120,8 +120,8 @@ HostPageAccess HostPageAccessAt(const void *address) {
 static std::string LastErrorText() {
   DWORD code = GetLastError();
   char text[512] = "";
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                code, 0, text, sizeof text, nullptr);
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                                sizeof text, nullptr);
   while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' '))
     text[--length] = '\0';
   return "error " + std::to_string(code) + (length > 0 ? std::string(" (") + text + ")" : std::string());
@@ -140,9 +140,7 @@ static std::string ExecutableFolder() {
   return slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
 }
 
-static bool FileExists(const std::string &path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+static bool FileExists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 /* GetTempFileNameA reserves a unique name by creating "kelNNNN.tmp"; the copy
 ** takes the same name with the suffix the loader expects, and the placeholder
@@ -269,8 +267,8 @@ static bool CopyToFreshName(const std::string &path, std::string *copy, std::str
   const char *folder = getenv("TMPDIR");
   std::string base = path.substr(path.find_last_of('/') + 1);
   base = base.substr(0, base.find('.'));
-  std::string pattern = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
-                        "/kelhost-" + base + "-XXXXXX" + kPluginSuffix;
+  std::string pattern = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/kelhost-" + base +
+                        "-XXXXXX" + kPluginSuffix;
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   int target = mkstemps(name.data(), static_cast<int>(strlen(kPluginSuffix)));
@@ -533,9 +531,7 @@ EntryResolver HostResolver() { return &ResolveEntry; }
 
 void HostWithholdEntry(const char *entryName, bool withheld) { FindEntryRow(entryName).withheld = withheld; }
 
-void HostAnswerNullTimes(const char *entryName, int count) {
-  FindEntryRow(entryName).nullAnswersLeft = count;
-}
+void HostAnswerNullTimes(const char *entryName, int count) { FindEntryRow(entryName).nullAnswersLeft = count; }
 
 int HostResolveCount(const char *entryName) {
   InitialiseEntries();

@@ -32,7 +32,7 @@
 /* ---- Plug-ins ---------------------------------------------------------- */
 
 struct HostRegisteredMethod {
-  int plugin;              /* index of the registering plug-in, in load order */
+  int plugin; /* index of the registering plug-in, in load order */
   MethodFunction function;
   MethodFunction setter;
   std::string declaration; /* the text up to its NUL, byte for byte */

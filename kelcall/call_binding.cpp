@@ -58,8 +58,7 @@ static bool Mismatch(const ParsedCall &call, const Declaration &declaration, Cal
     if (call.arguments[index].kind == parameter.kind) continue;
     return Fail(fault, call.arguments[index].offset,
                 "argument " + std::to_string(index + 1) + " of " + declaration.name + " (" + parameter.name +
-                    ") must be " + WithArticle(parameter.kind) + ", not " +
-                    WithArticle(call.arguments[index].kind));
+                    ") must be " + WithArticle(parameter.kind) + ", not " + WithArticle(call.arguments[index].kind));
   }
   return true;
 }
@@ -121,7 +120,8 @@ bool BindCall(const ParsedCall &call, const std::vector<MethodForm> &forms, size
   }
   const MethodForm &form = forms[chosen];
   if (!form.readable)
-    return Fail(fault, call.nameOffset, form.name + " cannot be called: in its declaration \"" + form.text + "\", " + form.problem);
+    return Fail(fault, call.nameOffset,
+                form.name + " cannot be called: in its declaration \"" + form.text + "\", " + form.problem);
   if (!found && !Mismatch(call, form.declaration, fault)) return false;
   if (form.declaration.parameters.size() > maxArity)
     return Fail(fault, call.nameOffset,

@@ -40,8 +40,7 @@ std::string NearestMethodName(const std::string &name, const std::vector<MethodF
 
 /* Quotes that look like the straight double quote but are other
 ** characters: curly ones, low ones, primes and the full-width quote. */
-static const char *const kLookAlikeQuotes[] = {"\u201C", "\u201D", "\u2018", "\u2019", "\u201E",
-                                               "\u2033", "\uFF02"};
+static const char *const kLookAlikeQuotes[] = {"\u201C", "\u201D", "\u2018", "\u2019", "\u201E", "\u2033", "\uFF02"};
 
 static const char *LookAlikeQuote(const std::string &text) {
   for (const char *quote : kLookAlikeQuotes)

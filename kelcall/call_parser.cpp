@@ -85,8 +85,7 @@ static bool ReadInteger(Reader *reader, int32_t *value) {
     digitsBegin = reader->position;
     while (HexDigitValue(Current(reader)) >= 0) {
       magnitude = magnitude * 16 + static_cast<uint64_t>(HexDigitValue(Current(reader)));
-      if (magnitude > 0xFFFFFFFFu)
-        return Fail(reader, begin, "an &h number has at most 32 bits (&hFFFFFFFF)");
+      if (magnitude > 0xFFFFFFFFu) return Fail(reader, begin, "an &h number has at most 32 bits (&hFFFFFFFF)");
       ++reader->position;
     }
     if (reader->position == digitsBegin)
@@ -246,8 +245,8 @@ bool ParseCall(const std::string &text, ParsedCall *call, CallFault *fault) {
       if (next == '\0') return Fail(&reader, reader.position, "missing \")\" at the end of the call");
       if (next != ',')
         return Fail(&reader, reader.position,
-                    "expected \",\" or \")\" after argument " + std::to_string(parsed.arguments.size()) +
-                        ", found " + QuotedCharacter(&reader));
+                    "expected \",\" or \")\" after argument " + std::to_string(parsed.arguments.size()) + ", found " +
+                        QuotedCharacter(&reader));
       ++reader.position;
     }
   }

@@ -160,8 +160,11 @@ static bool CheckWineCommandLine(const std::vector<std::string> &calls, std::str
     for (char character : calls[index]) {
       uint8_t byte = static_cast<uint8_t>(character);
       if (byte >= 0x20 || byte == '\t') continue;
-      *problem = "call " + std::to_string(index + 1) + " holds control characters: Wine read the command line in "
-                 "code page " + codePage + ", not UTF-8, and changed its text beyond ASCII. Run kelcall.exe under "
+      *problem = "call " + std::to_string(index + 1) +
+                 " holds control characters: Wine read the command line in "
+                 "code page " +
+                 codePage +
+                 ", not UTF-8, and changed its text beyond ASCII. Run kelcall.exe under "
                  "a UTF-8 locale (LC_ALL=C.UTF-8), or pass the calls on standard input";
       return false;
     }
@@ -185,8 +188,8 @@ static bool Prepare(const std::string &text, const KnownMethods &known, BoundCal
 static void ReportFault(const std::string &where, const std::string &text, const CallFault &fault,
                         const KnownMethods &known) {
   std::string hint = CallHint(text, known.forms);
-  WriteError("kelcall: " + where + ", column " + std::to_string(ColumnOf(text, fault.offset)) + ": " +
-             fault.problem + (hint.empty() ? "" : "; " + hint) + "\n");
+  WriteError("kelcall: " + where + ", column " + std::to_string(ColumnOf(text, fault.offset)) + ": " + fault.problem +
+             (hint.empty() ? "" : "; " + hint) + "\n");
 }
 
 /* How results are printed. On standard input every call line prints one

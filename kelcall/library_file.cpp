@@ -6,8 +6,7 @@
 static bool ReadField(const std::string &head, size_t offset, size_t size, uint32_t *value) {
   if (offset + size > head.size()) return false;
   *value = 0;
-  for (size_t index = size; index-- > 0;)
-    *value = *value << 8 | static_cast<uint8_t>(head[offset + index]);
+  for (size_t index = size; index-- > 0;) *value = *value << 8 | static_cast<uint8_t>(head[offset + index]);
   return true;
 }
 
@@ -16,8 +15,8 @@ static bool ReadField(const std::string &head, size_t offset, size_t size, uint3
 static std::string PeMismatch(const std::string &head) {
   uint32_t peOffset, machine, characteristics;
   if (!ReadField(head, 0x3C, 4, &peOffset) || peOffset > head.size() - 4 ||
-      head.compare(peOffset, 4, std::string("PE\0\0", 4)) != 0 ||
-      !ReadField(head, peOffset + 4, 2, &machine) || !ReadField(head, peOffset + 22, 2, &characteristics))
+      head.compare(peOffset, 4, std::string("PE\0\0", 4)) != 0 || !ReadField(head, peOffset + 4, 2, &machine) ||
+      !ReadField(head, peOffset + 22, 2, &characteristics))
     return "is not a 32-bit Windows DLL (an old DOS program or a damaged file)";
   if (machine == 0x8664 || machine == 0xAA64) return "is a 64-bit Windows file; only 32-bit DLLs can be loaded";
   if (machine != 0x14C) return "is a Windows file for another processor; only 32-bit x86 DLLs can be loaded";
@@ -26,7 +25,11 @@ static std::string PeMismatch(const std::string &head) {
 }
 
 static bool IsPe(const std::string &head) { return head.compare(0, 2, "MZ") == 0; }
-static bool IsElf(const std::string &head) { return head.compare(0, 4, "\x7F" "ELF") == 0; }
+static bool IsElf(const std::string &head) {
+  return head.compare(0, 4,
+                      "\x7F"
+                      "ELF") == 0;
+}
 
 std::string LibraryMismatch(const std::string &head, bool windows, int wordBits) {
   if (windows) {

@@ -30,8 +30,7 @@ HostString Pass<kValueString>(const MethodValue &value) {
 
 /* The call itself, once the kinds are known at compile time. */
 template <typename Result, ValueKind... Kinds, size_t... Indexes>
-static MethodValue CallTyped(MethodFunction function, const MethodValue *arguments,
-                             std::index_sequence<Indexes...>) {
+static MethodValue CallTyped(MethodFunction function, const MethodValue *arguments, std::index_sequence<Indexes...>) {
   typedef Result(KEL_CDECL * Typed)(typename BoundaryType<Kinds>::Type...);
   Typed typed = reinterpret_cast<Typed>(function);
   MethodValue result = {0, nullptr};
@@ -48,8 +47,7 @@ static MethodValue CallTyped(MethodFunction function, const MethodValue *argumen
 /* Takes the kinds one parameter at a time into the template arguments, so
 ** that every arity and mix of kinds up to the limit has its own call. */
 template <typename Result, ValueKind... Kinds>
-static MethodValue Dispatch(MethodFunction function, const Declaration &declaration,
-                            const MethodValue *arguments) {
+static MethodValue Dispatch(MethodFunction function, const Declaration &declaration, const MethodValue *arguments) {
   constexpr size_t known = sizeof...(Kinds);
   if (known == declaration.parameters.size())
     return CallTyped<Result, Kinds...>(function, arguments, std::make_index_sequence<known>());

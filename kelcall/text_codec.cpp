@@ -165,8 +165,7 @@ static bool Utf8ToShiftJisByCharacter(const std::string &utf8, std::string *sjis
     ** backslash 0x5C, U+301C as U+FF5E's 0x81 0x60); a form that does not
     ** read back as the same character is such a stand-in, and refused. */
     std::string back;
-    if (!ConvertUtf8ToShiftJis(sequence, &character) || !ConvertShiftJisToUtf8(character, &back) ||
-        back != sequence) {
+    if (!ConvertUtf8ToShiftJis(sequence, &character) || !ConvertShiftJisToUtf8(character, &back) || back != sequence) {
       failure->offset = offset;
       failure->problem = IsUtf8(sequence) ? kCodecNoShiftJis : kCodecInvalidUtf8;
       return false;
@@ -193,14 +192,11 @@ bool Utf8ToShiftJis(const std::string &utf8, std::string *sjis, CodecFailure *fa
   return Utf8ToShiftJisByCharacter(utf8, sjis, failure);
 }
 
-bool ShiftJisCharToUtf8(const std::string &bytes, std::string *utf8) {
-  return ConvertShiftJisToUtf8(bytes, utf8);
-}
+bool ShiftJisCharToUtf8(const std::string &bytes, std::string *utf8) { return ConvertShiftJisToUtf8(bytes, utf8); }
 
 /* The JIS X 0208 mappings that code page 932 replaced with its own. */
 static const char *const kCp932Counterparts[][2] = {
-    {"〜", "～"}, {"‖", "∥"}, {"−", "－"}, {"¢", "￠"}, {"£", "￡"},
-    {"¬", "￢"}, {"—", "―"}, {"¥", "\\"}, {"‾", "~"},
+    {"〜", "～"}, {"‖", "∥"}, {"−", "－"}, {"¢", "￠"}, {"£", "￡"}, {"¬", "￢"}, {"—", "―"}, {"¥", "\\"}, {"‾", "~"},
 };
 
 const char *Cp932Counterpart(const std::string &character) {

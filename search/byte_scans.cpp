@@ -59,8 +59,8 @@ ByteScan ScanFirstBytes(MatchKind kind, const uint8_t *text, uint32_t length, ui
   uint32_t position = from;
   while (position <= last) {
     const uint32_t span = last + 1 - position;
-    const uint8_t *hit = kind == kExactMatch ? FindByte(text + position, span, find[0])
-                                             : FindEitherCase(text + position, span, find[0]);
+    const uint8_t *hit =
+        kind == kExactMatch ? FindByte(text + position, span, find[0]) : FindEitherCase(text + position, span, find[0]);
     const uint32_t candidate = static_cast<uint32_t>(hit - text);
     if (candidate > last) break;
     const uint32_t mismatch = MismatchAt(kind, text + candidate, find, 1, findLength);

@@ -212,8 +212,7 @@ static bool SearchShortRange(const CharSearch *search, uint32_t searchStart, Sji
   return false;
 }
 
-static inline bool SearchShortRangeOfKind(const CharSearch *search, uint32_t searchStart,
-                                                             SjisWalk *match) {
+static inline bool SearchShortRangeOfKind(const CharSearch *search, uint32_t searchStart, SjisWalk *match) {
   switch (search->kind) {
     case kExactMatch:
       if (search->aligned) return SearchShortRange<kExactMatch, true>(search, searchStart, match);
@@ -236,8 +235,10 @@ __attribute__((noinline)) static bool SearchChars(const CharSearch *search, uint
                               search->find, search->findLength, &budget);
     } else if (search->findLength > 2 && search->sourceLength - searchStart >= kShortestTableText) {
       withTable = true;
-      if (search->kind == kExactMatch) BuildSkipTableFrom(search->find, search->findLength);
-      else BuildFoldedSkipTableFrom(search->find, search->findLength);
+      if (search->kind == kExactMatch)
+        BuildSkipTableFrom(search->find, search->findLength);
+      else
+        BuildFoldedSkipTableFrom(search->find, search->findLength);
     }
     if (!scan.found && !scan.overspent) scan = ContinuePortably(search, scan, withTable, &budget);
   }

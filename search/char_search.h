@@ -13,10 +13,10 @@
 #include <stdint.h>
 
 enum SearchStrategy {
-  ExactUnaligned,  /* exact bytes; a match may begin anywhere */
-  ExactAligned,    /* exact bytes; a match must begin a character */
-  FoldedAligned,   /* letters fold; a match must begin a character */
-  FoldedConfirmed  /* as FoldedAligned, then double-byte characters must be equal */
+  ExactUnaligned, /* exact bytes; a match may begin anywhere */
+  ExactAligned,   /* exact bytes; a match must begin a character */
+  FoldedAligned,  /* letters fold; a match must begin a character */
+  FoldedConfirmed /* as FoldedAligned, then double-byte characters must be equal */
 };
 
 /* The strategy for a find of findLength (at least 1) bytes. */

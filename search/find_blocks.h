@@ -54,7 +54,8 @@ static inline uint32_t FindByteInBlocks(const uint8_t *text, uint32_t length, ui
   if (position == length) return length;
   if (length - from >= kBytes) {
     const uint32_t lastBlock = length - kBytes;
-    const typename Blocks::Bits bits = CandidateBits<Blocks>(text + lastBlock, byte, eitherCase) >> (position - lastBlock);
+    const typename Blocks::Bits bits =
+        CandidateBits<Blocks>(text + lastBlock, byte, eitherCase) >> (position - lastBlock);
     return bits != 0 ? position + Blocks::LowestBit(bits) : length;
   }
   for (; position < length; ++position)
@@ -100,8 +101,8 @@ static inline CharScan FindCharsInBlocks(const uint8_t *source, uint32_t length,
   CharScan scan;
   for (; BlockFits(length, position, kBytes, tail, true); position += kBytes) {
     const uint8_t *block = source + position;
-    Bits candidates =
-        CandidateBits<Blocks>(block, find[0], firstEitherCase) & CandidateBits<Blocks>(block + tail, find[tail], lastEitherCase);
+    Bits candidates = CandidateBits<Blocks>(block, find[0], firstEitherCase) &
+                      CandidateBits<Blocks>(block + tail, find[tail], lastEitherCase);
     Bits starts = ~static_cast<Bits>(secondByte);
     uint32_t behind = 0;
     if (!Blocks::kAsciiShortcut || !Blocks::IsAscii(block)) {
@@ -117,9 +118,8 @@ static inline CharScan FindCharsInBlocks(const uint8_t *source, uint32_t length,
       ** byte, which the either-case filter let through. */
       const uint32_t first = kKind == kConfirmedMatch ? 0 : 1;
       const uint32_t end = kKind == kConfirmedMatch ? findLength : tail;
-      const uint32_t mismatch = findLength <= 2 && kKind != kConfirmedMatch
-                                    ? end
-                                    : MismatchAt(kKind, source + candidate, find, first, end);
+      const uint32_t mismatch =
+          findLength <= 2 && kKind != kConfirmedMatch ? end : MismatchAt(kKind, source + candidate, find, first, end);
       if (mismatch == end) {
         scan.resume = candidate;
         scan.cursor.position = candidate;
@@ -156,7 +156,8 @@ static inline CharScan FindCharsOfKind(MatchKind kind, bool aligned, const uint8
                                        WorkBudget *budget) {
   switch (kind) {
     case kExactMatch:
-      if (aligned) return FindCharsInBlocks<Blocks, kExactMatch, true>(source, length, searchStart, find, findLength, budget);
+      if (aligned)
+        return FindCharsInBlocks<Blocks, kExactMatch, true>(source, length, searchStart, find, findLength, budget);
       return FindCharsInBlocks<Blocks, kExactMatch, false>(source, length, searchStart, find, findLength, budget);
     case kFoldedMatch:
       return FindCharsInBlocks<Blocks, kFoldedMatch, true>(source, length, searchStart, find, findLength, budget);

@@ -106,7 +106,8 @@ static const uint8_t *SearchWithTable(MatchKind kind, const uint8_t *text, const
   if (findLength == 1)
     return kind == kExactMatch ? FindByte(text, textLength, find[0]) : FindEitherCase(text, textLength, find[0]);
   WorkBudget budget = NewWorkBudget(0, findLength);
-  ByteScan scan = StartsWithTwoWay() ? ScanStopped(0, true) : SkipScan(kind, text, textLength, 0, find, findLength, &budget);
+  ByteScan scan =
+      StartsWithTwoWay() ? ScanStopped(0, true) : SkipScan(kind, text, textLength, 0, find, findLength, &budget);
   CountComparisons(budget.spent);
   if (scan.overspent) scan.resume = FindByTwoWay(kind, text, textLength, scan.resume, find, findLength);
   return text + scan.resume;
@@ -116,7 +117,6 @@ const uint8_t *SkipSearch(const uint8_t *text, const uint8_t *find, uint32_t tex
   return SearchWithTable(kExactMatch, text, find, textLength, findLength);
 }
 
-const uint8_t *FoldedSkipSearch(const uint8_t *text, const uint8_t *find, uint32_t textLength,
-                                uint32_t findLength) {
+const uint8_t *FoldedSkipSearch(const uint8_t *text, const uint8_t *find, uint32_t textLength, uint32_t findLength) {
   return SearchWithTable(kFoldedMatch, text, find, textLength, findLength);
 }

@@ -160,7 +160,8 @@ static uint32_t NextMatch(TwoWayScan *scan) {
     const uint32_t window = scan->window;
     const bool rightFromMemory = scan->memory > scan->suffix;
     const uint32_t rightStart = rightFromMemory ? scan->memory : scan->suffix;
-    const uint32_t right = SweepWindow<kKind>(scan, rightFromMemory ? kFromMemory : kFromSuffix, rightStart, findLength);
+    const uint32_t right =
+        SweepWindow<kKind>(scan, rightFromMemory ? kFromMemory : kFromSuffix, rightStart, findLength);
     if (right < findLength) {
       scan->window += right - scan->suffix + 1;
       scan->memory = 0;

@@ -18,6 +18,7 @@ struct StrategyCase {
 };
 
 TEST(ChooseStrategy, FollowsTheFindAndTheCheckType) {
+  /* clang-format off */
   const StrategyCase cases[] = {
       {"AB", 0, FoldedAligned},
       {"A1", 0, FoldedAligned},
@@ -43,6 +44,7 @@ TEST(ChooseStrategy, FollowsTheFindAndTheCheckType) {
       {"\x20\x82\xA0", -1, ExactUnaligned}, /* other check types look at the first byte only */
       {"a", 32767, ExactAligned},
   };
+  /* clang-format on */
   for (const StrategyCase &testCase : cases)
     EXPECT_EQ(ChooseStrategy(Bytes(testCase.find), Size(testCase.find), testCase.checkType), testCase.strategy)
         << Hex(testCase.find) << " with check type " << testCase.checkType;

@@ -47,7 +47,8 @@ class EveryPath : public ::testing::TestWithParam<CodePath> {
  protected:
   void SetUp() override {
     chosen = ChosenCodePath();
-    if (!ProcessorRuns(GetParam())) GTEST_SKIP() << "this processor does not run the " << PathName(GetParam()) << " path";
+    if (!ProcessorRuns(GetParam()))
+      GTEST_SKIP() << "this processor does not run the " << PathName(GetParam()) << " path";
     ForceCodePath(GetParam());
   }
   void TearDown() override {
@@ -165,8 +166,9 @@ void ExpectSearchesAgreeWithTheModel(const SearchRound &round, const uint8_t *so
   for (int16_t checkType : {0, 2}) {
     ModelSearchState state = {checkType};
     const int32_t wanted = ModelStartInStr(&state, round.start, &round.source, &round.find);
-    const int32_t got =
-        length == 0 ? 0 : FindCharPosition(source, length, static_cast<uint32_t>(round.start) - 1, find, findLength, checkType);
+    const int32_t got = length == 0 ? 0
+                                    : FindCharPosition(source, length, static_cast<uint32_t>(round.start) - 1, find,
+                                                       findLength, checkType);
     ASSERT_EQ(got, wanted) << Hex(round.source) << " from " << round.start << " for " << Hex(round.find)
                            << " check type " << checkType << ", " << mode;
   }
@@ -199,8 +201,9 @@ TEST_P(EveryPath, NothingOutsideTheTextIsRead) {
       searchRound.source = HurtfulText(&seed, length);
       /* The last bytes of the text as the find, so that a match lies
       ** against the guard. */
-      searchRound.find = length > 0 && round % 2 == 0 ? searchRound.source.substr(length - 1 - NextRandom(&seed) % length)
-                                                       : FindFor(searchRound.source, &seed);
+      searchRound.find = length > 0 && round % 2 == 0
+                             ? searchRound.source.substr(length - 1 - NextRandom(&seed) % length)
+                             : FindFor(searchRound.source, &seed);
       searchRound.start = 1 + static_cast<int32_t>(round % 3 == 0 ? NextRandom(&seed) % (length + 1) : 0);
       rounds.push_back(searchRound);
     }
@@ -211,7 +214,8 @@ TEST_P(EveryPath, NothingOutsideTheTextIsRead) {
       for (const SearchRound &round : rounds) {
         GuardedText source = PlaceGuardedText(round.source, side);
         GuardedText find = PlaceGuardedText(round.find, side);
-        ExpectSearchesAgreeWithTheModel(round, source.bytes, find.bytes, side == kGuardBehind ? "guard behind" : "guard before");
+        ExpectSearchesAgreeWithTheModel(round, source.bytes, find.bytes,
+                                        side == kGuardBehind ? "guard behind" : "guard before");
         const SubstringRange rest = CharRange(source.bytes, source.length, 1, kToTheEnd);
         const SubstringRange some = CharRange(source.bytes, source.length, 2, 40);
         EXPECT_LE(rest.byteCount, source.length);
@@ -227,9 +231,9 @@ TEST_P(EveryPath, NothingOutsideTheTextIsRead) {
 ** cost the find's length at every byte. */
 struct Adversary {
   const char *name;
-  std::string unit;      /* the text repeats it */
+  std::string unit; /* the text repeats it */
   std::string find;
-  int16_t checkType;     /* for the search by characters */
+  int16_t checkType; /* for the search by characters */
 };
 
 std::string Repeat(const std::string &unit, size_t times) {

@@ -110,4 +110,4 @@ TEST_F(LoadBesideLibgcc, PluginsCallNothingAtLoadOrUnload) {
   }
 }
 
-}  /* namespace */
+} /* namespace */

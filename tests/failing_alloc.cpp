@@ -16,7 +16,7 @@ bool gRefusing;
 bool gPaused;
 int gRefused;
 
-}  /* namespace */
+} /* namespace */
 
 /* From now on (refusing) or no longer, every malloc gives null. */
 void RefuseAllocations(bool refusing) {

@@ -49,6 +49,7 @@ struct SearchCall {
 /* Each character-wise call here gets past the argument checks, so it locks
 ** and unlocks both strings; a confirmed search, a rejected raw match and a
 ** start beyond the end among them. */
+/* clang-format off */
 const SearchCall kSearchCalls[] = {
     {kInStr, 0, 1, "xA\x82\x41" "A\x82\x61", "a\x82\x61"},
     {kInStr, 0, 1, "ABC", "b"},
@@ -60,6 +61,7 @@ const SearchCall kSearchCalls[] = {
     {kInStrB, 0, 1, "abcabc", "ca"},
     {kStartInStrB, 0, 4, "abcabc", "a"},
 };
+/* clang-format on */
 
 struct SubstringCall {
   PluginMethod method;
@@ -68,10 +70,12 @@ struct SubstringCall {
   int32_t length;
 };
 
+/* clang-format off */
 const SubstringCall kSubstringCalls[] = {
     {kMid, "a\x82\xA0" "b", 2, 0},  {kLenMid, "a\x82\xA0" "b", 2, 1}, {kMidB, "abc", 3, 0},
     {kLenMidB, "abc", 2, INT32_MAX}, {kMid, "abc", 4, 0},             {kLenMid, "abc", 0, 1},
 };
+/* clang-format on */
 
 int32_t RunSearch(const SearchPluginMethods &plugin, const SearchCall &call) {
   plugin.checkType(call.checkType);
@@ -230,8 +234,20 @@ TEST_F(HostEntryFailures, LongRunLeavesNothingLockedAndNoStringBehind) {
   const SubstringPluginMethods substring = FreshSubstringPlugin();
   ASSERT_NE(search.inStr, nullptr);
   ASSERT_NE(substring.mid, nullptr);
-  const std::string texts[] = {"", "a", "A", "abcabc", "xA\x82\x41" "A\x82\x61", "a\x82\x61", "\x82", "\x82\xA0" "A",
-                               "\x81\x40\x40", "@@", "\xB1\xB2\xFF", "abc\x82"};
+  const std::string texts[] = {"",
+                               "a",
+                               "A",
+                               "abcabc",
+                               "xA\x82\x41"
+                               "A\x82\x61",
+                               "a\x82\x61",
+                               "\x82",
+                               "\x82\xA0"
+                               "A",
+                               "\x81\x40\x40",
+                               "@@",
+                               "\xB1\xB2\xFF",
+                               "abc\x82"};
   std::vector<HostString> pool = {nullptr};
   for (const std::string &text : texts) pool.push_back(HostNewString(text));
   const size_t made = HostLiveStringCount();
@@ -254,8 +270,14 @@ TEST_F(HostEntryFailures, LongRunLeavesNothingLockedAndNoStringBehind) {
     const bool bothFilled = bothGiven && HostStringBytes(source).size() > 0 && HostStringBytes(find).size() > 0;
     switch (method) {
       case 0: search.checkType(checkTypes[NextRandom(&state) % std::size(checkTypes)]); break;
-      case 1: search.inStr(source, find); expectedEntryCalls += bothFilled ? 4 : 0; break;
-      case 2: search.startInStr(start, source, find); expectedEntryCalls += bothFilled && start >= 1 ? 4 : 0; break;
+      case 1:
+        search.inStr(source, find);
+        expectedEntryCalls += bothFilled ? 4 : 0;
+        break;
+      case 2:
+        search.startInStr(start, source, find);
+        expectedEntryCalls += bothFilled && start >= 1 ? 4 : 0;
+        break;
       case 3: search.inStrB(source, find); break;
       case 4: search.startInStrB(start, source, find); break;
       case 5: substring.mid(source, start); break;
@@ -361,7 +383,9 @@ class LinkedCores : public StandInHostTest {
 TEST_F(LinkedCores, WithoutAResolverEveryEntryIsSkipped) {
   if (gLinkedCoresStarted) GTEST_SKIP() << "the linked cores have already fetched their entries";
   REALPluginMain(nullptr);
-  HostString source = HostNewString("xA\x82\x41" "A\x82\x61");
+  HostString source = HostNewString(
+      "xA\x82\x41"
+      "A\x82\x61");
   HostString find = HostNewString("a\x82\x61");
   EXPECT_EQ(kel_InStr(source, find), 4);
   EXPECT_EQ(kel_StartInStr(5, source, find), 0);
@@ -381,7 +405,7 @@ TEST_F(LinkedCores, WithoutAResolverEveryEntryIsSkipped) {
 /* ---- An allocator that refuses everything ------------------------------------ */
 
 struct NoMemoryCase {
-  int32_t start;  /* 0: kel_InStr */
+  int32_t start; /* 0: kel_InStr */
   std::string source;
   std::string find;
   int32_t answer;
@@ -390,6 +414,7 @@ struct NoMemoryCase {
 /* The find 'a' 0x82 0x61 and its kin take the confirmed search (a one-byte
 ** letter, and a double-byte character with a letter for second byte), whose
 ** candidates are compared in place; the others search without confirming. */
+/* clang-format off */
 const NoMemoryCase kNoMemoryCases[] = {
     {0, "A\x82\x61", "a\x82\x61", 1},
     {0, "A\x82\x41", "a\x82\x61", 0},
@@ -403,6 +428,7 @@ const NoMemoryCase kNoMemoryCases[] = {
     {0, "\x81\x40\x40", "\x40", 2},
     {0, "\x82\xA0\x82\xA1", "\x82\xA1", 2},
 };
+/* clang-format on */
 
 int32_t CallCoreSearch(const NoMemoryCase &testCase, HostString source, HostString find) {
   return testCase.start == 0 ? kel_InStr(source, find) : kel_StartInStr(testCase.start, source, find);
@@ -440,12 +466,14 @@ TEST_F(LinkedCores, ARefusingAllocatorChangesNoAnswer) {
 ** had, and the search in either case after it confirms in place. */
 TEST_F(LinkedCores, TheCheckTypeSequenceNeedsNoMemory) {
   StartLinkedCores();
-  HostString source = HostNewString("xA\x82\x41" "A\x82\x61");
+  HostString source = HostNewString(
+      "xA\x82\x41"
+      "A\x82\x61");
   HostString find = HostNewString("a\x82\x61");
   RefuseAllocations(true);
   kel_InStrCheckType(1);
-  EXPECT_EQ(kel_InStr(source, find), 0);  /* exact for this call: 'a' is not 'A' */
-  EXPECT_EQ(kel_InStr(source, find), 4);  /* either case again: the candidate at 2 fails in place */
+  EXPECT_EQ(kel_InStr(source, find), 0); /* exact for this call: 'a' is not 'A' */
+  EXPECT_EQ(kel_InStr(source, find), 4); /* either case again: the candidate at 2 fails in place */
   EXPECT_EQ(kel_InStr(source, find), 4);
   EXPECT_EQ(AllocationsRefused(), 0);
   RefuseAllocations(false);
@@ -453,4 +481,4 @@ TEST_F(LinkedCores, TheCheckTypeSequenceNeedsNoMemory) {
   EXPECT_EQ(HostLockBalance(find), 0);
 }
 
-}  /* namespace */
+} /* namespace */

@@ -41,21 +41,21 @@ const uint32_t kLongLengths[] = {65, 66, 67, 130, 131, 200};
 struct TextPattern {
   const char *prefix;
   const char *cycle;
-  bool alsoWithLeadLast;  /* the cycle does not end on a lone lead byte by itself */
+  bool alsoWithLeadLast; /* the cycle does not end on a lone lead byte by itself */
 };
 
 const TextPattern kPatterns[] = {
-    {"", "aB@\\cD1 xyZ_q", true},                                  /* ASCII runs beyond eight bytes */
-    {"", "\x82\xA0", false},                                       /* pairs; odd lengths end on a lone lead */
-    {"x", "\x83\x61", false},                                      /* pairs at odd offsets, letter second bytes */
-    {"", "\x81", false},                                           /* every byte both a lead and a trail byte */
-    {"", "abcdefghi\x82\x61\x82 \xE0\x40\x81\x7F\xFC\xFC", true},  /* a run, then pairs and leads standing alone */
-    {"", "\xB1\xB2\\@\x81\\\xA0", true},                           /* half-width katakana, 0x5C, '@' */
+    {"", "aB@\\cD1 xyZ_q", true},                                 /* ASCII runs beyond eight bytes */
+    {"", "\x82\xA0", false},                                      /* pairs; odd lengths end on a lone lead */
+    {"x", "\x83\x61", false},                                     /* pairs at odd offsets, letter second bytes */
+    {"", "\x81", false},                                          /* every byte both a lead and a trail byte */
+    {"", "abcdefghi\x82\x61\x82 \xE0\x40\x81\x7F\xFC\xFC", true}, /* a run, then pairs and leads standing alone */
+    {"", "\xB1\xB2\\@\x81\\\xA0", true},                          /* half-width katakana, 0x5C, '@' */
 };
 
 /* Bytes for the random texts: both cases, the bytes a pair can be made of,
 ** and the ones that are neither lead nor trail. */
-const uint8_t kPalette[] = {0x00, 'a', 'A', 'z', 'Z', '@', 0x5C, 0x61, 0x41, 0x7F, 0x80, 0x81, 0x82,
+const uint8_t kPalette[] = {0x00, 'a',  'A',  'z',  'Z',  '@',  0x5C, 0x61, 0x41, 0x7F, 0x80, 0x81, 0x82,
                             0x9F, 0xA0, 0xB1, 0xDF, 0xE0, 0xEF, 0xFC, 0xFD, 0xFE, 0xFF, 0x20, '1'};
 
 std::vector<std::string> TextsOfLength(uint32_t length) {
@@ -147,8 +147,7 @@ std::string Label(PluginMethod method, const std::string &text, int32_t start, i
 
 /* One substring call with recording on, held to its frame
 ** (tests/support/plugin_calls.h). Gives the result's bytes. */
-std::string CheckedCut(HostString source, PluginMethod method, const std::string &text, int32_t start,
-                       int32_t count) {
+std::string CheckedCut(HostString source, PluginMethod method, const std::string &text, int32_t start, int32_t count) {
   const SubstringPluginMethods &plugin = SubstringPlugin();
   HostClearEvents();
   HostString result = CallSubstring(plugin, method, source, start, count);
@@ -239,8 +238,9 @@ void SweepSubstrings(const std::string &text, bool everything) {
 ** and pairs of characters where the sweep dwells, the text itself, finds
 ** longer than the text, the empty find, and a few that need not occur. */
 std::vector<std::string> FindsFor(const std::string &text, const std::vector<uint32_t> &starts, bool everything) {
-  static const char *const kOthers[] = {"a", "A", "z", "@", "\\", "1", "\x82", "\xA0", "\xFF", "@@", "zz",
-                                        "\x82\xA0", "a\x82\x61", "A\x82\x41", "\x82\x61\x62", "a\x82"};
+  static const char *const kOthers[] = {
+      "a",    "A",  "z",  "@",        "\\",        "1",         "\x82",         "\xA0",
+      "\xFF", "@@", "zz", "\x82\xA0", "a\x82\x61", "A\x82\x41", "\x82\x61\x62", "a\x82"};
   std::set<std::string> finds(std::begin(kOthers), std::end(kOthers));
   const int64_t length = static_cast<int64_t>(text.size());
   for (int64_t offset = 0; offset < length; ++offset) {
@@ -262,7 +262,9 @@ std::vector<std::string> FindsFor(const std::string &text, const std::vector<uin
   return std::vector<std::string>(finds.begin(), finds.end());
 }
 
-std::string Context(const std::string &text, const std::string &find) { return " in " + Hex(text) + " for " + Hex(find); }
+std::string Context(const std::string &text, const std::string &find) {
+  return " in " + Hex(text) + " for " + Hex(find);
+}
 
 std::string SearchLabel(int32_t start, const std::string &text, const std::string &find, int32_t checkType) {
   return "kel_StartInStr(" + std::to_string(start) + ")" + Context(text, find) + " with check type " +
@@ -352,9 +354,8 @@ void SweepSearches(const std::string &text, bool everything) {
         ** found there or before. */
         const int32_t standing = found[static_cast<size_t>(number)];
         if (standing != 0) {
-          EXPECT_TRUE(answer != 0 && answer <= standing)
-              << SearchLabel(number, text, findBytes, checkType) << " gave " << answer << ", the find is at "
-              << standing;
+          EXPECT_TRUE(answer != 0 && answer <= standing) << SearchLabel(number, text, findBytes, checkType) << " gave "
+                                                         << answer << ", the find is at " << standing;
           EXPECT_TRUE(standing != number || answer == number) << SearchLabel(number, text, findBytes, checkType);
         }
       }
@@ -493,4 +494,4 @@ TEST_F(GuardPageSweep, NullHandlesInEveryPosition) {
   search.checkType(0);
 }
 
-}  /* namespace */
+} /* namespace */

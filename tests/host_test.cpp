@@ -44,9 +44,9 @@ std::string Pattern(size_t length) {
 ** length + 1 == page size is the last text that fits in one data page. */
 std::vector<std::string> TextCases() {
   size_t page = HostPageSize();
-  return {std::string(),         std::string(1, '\0'), std::string(1, '\xFF'),
-          std::string("a\0\xFF\0b", 5), Pattern(page - 2),    Pattern(page - 1),
-          Pattern(page),         Pattern(page + 1),    Pattern(3 * page + 5)};
+  return {std::string(),        std::string(1, '\0'), std::string(1, '\xFF'), std::string("a\0\xFF\0b", 5),
+          Pattern(page - 2),    Pattern(page - 1),    Pattern(page),          Pattern(page + 1),
+          Pattern(3 * page + 5)};
 }
 
 uintptr_t RecordField(HostString string, int field) {
@@ -77,8 +77,7 @@ TEST_F(HostTest, EveryStringEndsAgainstAnInaccessiblePage) {
   for (const std::string &bytes : TextCases()) {
     SCOPED_TRACE("length " + std::to_string(bytes.size()));
     ExpectGuardedText(HostNewString(bytes), bytes);
-    ExpectGuardedText(BuildThroughEntry(bytes.empty() ? nullptr : bytes.data(),
-                                        static_cast<int32_t>(bytes.size())),
+    ExpectGuardedText(BuildThroughEntry(bytes.empty() ? nullptr : bytes.data(), static_cast<int32_t>(bytes.size())),
                       bytes);
   }
 }
@@ -127,8 +126,8 @@ TEST_F(HostTest, BuildEntryCopiesWhatItIsGivenAndRecordsTheCall) {
 }
 
 TEST_F(HostTest, ResolverAnswersItsEntriesAndCountsEveryQuestion) {
-  const char *const names[] = {"RegisterPluginVersion", "PluginRegisterMethod", "REALLockString",
-                               "REALUnlockString", "REALBuildString"};
+  const char *const names[] = {"RegisterPluginVersion", "PluginRegisterMethod", "REALLockString", "REALUnlockString",
+                               "REALBuildString"};
   std::vector<void *> answers;
   for (const char *name : names) {
     answers.push_back(Resolve(name));
@@ -331,4 +330,4 @@ TEST_F(HostTest, FailedLoadsSayWhy) {
   remove(notLibrary.c_str());
 }
 
-}  /* namespace */
+} /* namespace */

@@ -27,10 +27,10 @@ TEST(ReferenceModel, SplitsTextsIntoCharacters) {
       {"", {}},
       {"\x82\xA0", {2}},
       {"\xFC\xFC\x81\x40\x9F\x7E\xE0\x80", {2, 2, 2, 2}},
-      {"\x82\x7F\x82\x3F\x82\xFD", {1, 1, 1, 1, 1, 1}},  /* no trail byte behind the lead */
-      {"\x80\x40\xA0\x40\xDF\x40\xFD\x40", {1, 1, 1, 1, 1, 1, 1, 1}},  /* no lead byte in front */
+      {"\x82\x7F\x82\x3F\x82\xFD", {1, 1, 1, 1, 1, 1}},               /* no trail byte behind the lead */
+      {"\x80\x40\xA0\x40\xDF\x40\xFD\x40", {1, 1, 1, 1, 1, 1, 1, 1}}, /* no lead byte in front */
       {"\x81\x81\x40", {2, 1}},
-      {"ab\x82", {1, 1, 1}},  /* a lead byte in the last position stands alone */
+      {"ab\x82", {1, 1, 1}}, /* a lead byte in the last position stands alone */
   };
   for (const SplitCase &testCase : cases) {
     std::vector<size_t> sizes;
@@ -52,7 +52,7 @@ TEST(ReferenceModel, CharacterWiseSearch) {
 TEST(ReferenceModel, CheckTypeSequence) {
   const std::string abc = "ABC", b = "b", upperA = "A", a = "a", empty;
   struct Row {
-    int32_t setTo;  /* INT32_MIN: leave as is */
+    int32_t setTo; /* INT32_MIN: leave as is */
     int32_t start;
     const std::string *source;
     int32_t answer;
@@ -64,11 +64,11 @@ TEST(ReferenceModel, CheckTypeSequence) {
       {INT32_MIN, 1, &abc, 0, 2},
       {1, 1, &abc, 0, 0},
       {INT32_MIN, 1, &abc, 2, 0},
-      {1, 1, nullptr, 0, 1},  /* a null handle leaves it */
+      {1, 1, nullptr, 0, 1}, /* a null handle leaves it */
       {INT32_MIN, 1, &upperA, 0, 0},
-      {1, 1, &empty, 0, 0},   /* an empty source ends it all the same */
-      {1, 0, &abc, 0, 0},     /* so does a Start below 1 */
-      {1, 9, &abc, 0, 0},     /* and one beyond the end */
+      {1, 1, &empty, 0, 0}, /* an empty source ends it all the same */
+      {1, 0, &abc, 0, 0},   /* so does a Start below 1 */
+      {1, 9, &abc, 0, 0},   /* and one beyond the end */
       {65536, 1, &abc, 2, 0},
       {65537, 1, &abc, 0, 0},
       {-1, 1, &abc, 0, -1},
@@ -168,7 +168,9 @@ static void CompareNumber(MismatchLog *log, int32_t got, int32_t expected, const
 ** byte (every lead byte is a trail byte too, so it pairs with itself) and
 ** '1', which is no trail byte.
 */
-static const char kSearchAlphabet[] = "aA@\x82" "1";
+static const char kSearchAlphabet[] =
+    "aA@\x82"
+    "1";
 
 TEST(ModelAgainstPlugins, EverySmallSearch) {
   const SearchPluginMethods &plugin = SearchPlugin();
@@ -226,13 +228,13 @@ TEST(ModelAgainstPlugins, EverySmallSearch) {
     ModelInStrCheckType(&model, 1);
     CompareNumber(&log, plugin.inStr(sourceHandle, nullptr), ModelInStr(&model, &source, nullptr), "kel_InStr", 1,
                   &source, nullptr, 1);
-    CompareNumber(&log, plugin.inStr(sourceHandle, emptyHandle), ModelInStr(&model, &source, &empty), "kel_InStr",
-                  1, &source, &empty, 1);
+    CompareNumber(&log, plugin.inStr(sourceHandle, emptyHandle), ModelInStr(&model, &source, &empty), "kel_InStr", 1,
+                  &source, &empty, 1);
     lockingCalls += ModelSearchLocks(1, &source, &finds[1]);
     CompareNumber(&log, plugin.inStr(sourceHandle, findHandles[1]), ModelInStr(&model, &source, &finds[1]),
                   "then kel_InStr", 1, &source, &finds[1], 0);
-    CompareNumber(&log, plugin.inStrB(nullptr, sourceHandle), ModelInStrB(nullptr, &source), "kel_InStrB", 1,
-                  nullptr, &source, 0);
+    CompareNumber(&log, plugin.inStrB(nullptr, sourceHandle), ModelInStrB(nullptr, &source), "kel_InStrB", 1, nullptr,
+                  &source, 0);
   }
   EXPECT_EQ(log.count, 0) << "mismatches in all";
   /* Each locking call locks and unlocks both strings; nothing else calls the host. */
@@ -247,7 +249,9 @@ TEST(ModelAgainstPlugins, EverySmallSearch) {
 /* Cutting a text into characters sees three kinds of byte: lead bytes
 ** (which are all trail bytes too), trail bytes that are no lead bytes, and
 ** the rest. One of each stands for all of its kind. */
-static const char kSubstringAlphabet[] = "\x82" "a1";
+static const char kSubstringAlphabet[] =
+    "\x82"
+    "a1";
 
 /* One substring call against the model; the result must be a string the
 ** host built, never the source handed back. */
@@ -260,7 +264,10 @@ static void CompareSubstring(MismatchLog *log, const SubstringPluginMethods &plu
   Mismatch(log,
            std::string(MethodName(method)) + "(" + Describe(source) + ", " + std::to_string(start) +
                (TakesLength(method) ? ", " + std::to_string(length) : "") + ")",
-           Hex(expected), result == nullptr ? "a null handle" : result == handle ? "the source" : Hex(got));
+           Hex(expected),
+           result == nullptr  ? "a null handle"
+           : result == handle ? "the source"
+                              : Hex(got));
 }
 
 TEST(ModelAgainstPlugins, EverySmallSubstring) {
@@ -298,11 +305,13 @@ TEST(ModelAgainstPlugins, EverySmallSubstring) {
 ** lead byte before a byte that is no trail byte, and bytes that are never
 ** lead bytes.
 */
+/* clang-format off */
 static const char *const kPieces[] = {
     "abcdefgh", "ABCDEFGH", "xyz", "a", "A", "b", "B", "@", "\\", " ", "1",
     "\x82\xA0", "\x81\x40", "\x83\x61", "\x83\x41", "\x83\x62", "\x83\x42", "\x95\x5C", "\x93\xFA\x96\x7B",
     "\xB1", "\xB2\xB3", "\x82 ", "\x82\x7F", "\x80", "\xA0", "\xFD", "\xFE", "\xFF", "\xFC\xFC", "\x82\x82",
 };
+/* clang-format on */
 
 static std::string RandomText(uint32_t *state, size_t pieces) {
   std::string text;
@@ -355,8 +364,12 @@ TEST(ModelAgainstPlugins, LongerTexts) {
       CompareNumber(&log, search.startInStrB(byteStart, sourceHandle, findHandle),
                     ModelStartInStrB(byteStart, &source, &find), "kel_StartInStrB", byteStart, &source, &find, 0);
     }
-    const int32_t positions[] = {1, chars, bytes, static_cast<int32_t>(1 + NextRandom(&state) % (bytes + 1)),
-                                 static_cast<int32_t>(NextRandom(&state) % (chars + 2)), INT32_MAX};
+    const int32_t positions[] = {1,
+                                 chars,
+                                 bytes,
+                                 static_cast<int32_t>(1 + NextRandom(&state) % (bytes + 1)),
+                                 static_cast<int32_t>(NextRandom(&state) % (chars + 2)),
+                                 INT32_MAX};
     for (PluginMethod method : {kMid, kMidB, kLenMid, kLenMidB})
       CompareSubstring(&log, substring, method, &source, sourceHandle, positions[NextRandom(&state) % 6],
                        positions[NextRandom(&state) % 6]);

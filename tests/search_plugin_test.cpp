@@ -58,9 +58,9 @@ TEST(CharacterWiseSearch, CheckTypeSequence) {
   const SearchPluginMethods &plugin = SearchPlugin();
   plugin.checkType(0);
   struct Row {
-    int32_t setTo;  /* INT32_MIN: leave as is */
-    int32_t start;  /* 0: kel_InStr, which takes none */
-    const char *source;  /* null: a null handle */
+    int32_t setTo;      /* INT32_MIN: leave as is */
+    int32_t start;      /* 0: kel_InStr, which takes none */
+    const char *source; /* null: a null handle */
     const char *find;
     int32_t answer;
   };
@@ -68,29 +68,29 @@ TEST(CharacterWiseSearch, CheckTypeSequence) {
       {INT32_MIN, 0, "abcabc", "b", 2},
       {INT32_MIN, 0, "ABC", "b", 2},
       {2, 0, "ABC", "b", 0},
-      {INT32_MIN, 0, "ABC", "b", 0},  /* 2 lasts */
-      {1, 0, "ABC", "b", 0},          /* 1 lasts one call */
+      {INT32_MIN, 0, "ABC", "b", 0}, /* 2 lasts */
+      {1, 0, "ABC", "b", 0},         /* 1 lasts one call */
       {INT32_MIN, 0, "ABC", "b", 2},
-      {1, 0, nullptr, "a", 0},        /* a null handle leaves 1 in place... */
-      {INT32_MIN, 0, "A", "a", 0},    /* ...for this call, which then resets it */
+      {1, 0, nullptr, "a", 0},     /* a null handle leaves 1 in place... */
+      {INT32_MIN, 0, "A", "a", 0}, /* ...for this call, which then resets it */
       {INT32_MIN, 0, "A", "a", 1},
-      {1, 1, "", "a", 0},             /* an empty source still resets */
+      {1, 1, "", "a", 0}, /* an empty source still resets */
       {INT32_MIN, 0, "A", "a", 1},
-      {1, -5, "abc", "a", 0},         /* so does a start below 1 */
+      {1, -5, "abc", "a", 0}, /* so does a start below 1 */
       {INT32_MIN, 0, "A", "a", 1},
-      {1, 9, "abc", "a", 0},          /* and a start beyond the end */
+      {1, 9, "abc", "a", 0}, /* and a start beyond the end */
       {INT32_MIN, 0, "A", "a", 1},
       {INT32_MIN, 3, "abcabc", "a", 4},
       {INT32_MIN, 0, "abc", "", 0},
       {INT32_MIN, 4, "abc", "c", 0},
       {INT32_MIN, 3, "abc", "c", 3},
       {INT32_MIN, 0, "ab", "abc", 0},
-      {65536, 0, "ABC", "b", 2},      /* the low 16 bits: 0 */
-      {65537, 0, "ABC", "b", 0},      /* 1 */
+      {65536, 0, "ABC", "b", 2}, /* the low 16 bits: 0 */
+      {65537, 0, "ABC", "b", 0}, /* 1 */
       {INT32_MIN, 0, "ABC", "b", 2},
-      {-1, 0, "ABC", "b", 0},         /* -1 lasts */
+      {-1, 0, "ABC", "b", 0}, /* -1 lasts */
       {INT32_MIN, 0, "ABC", "b", 0},
-      {-65536, 0, "ABC", "b", 2},     /* low 16 bits of -65536 are 0 */
+      {-65536, 0, "ABC", "b", 2}, /* low 16 bits of -65536 are 0 */
   };
   int index = 0;
   for (const Row &row : rows) {
@@ -122,7 +122,9 @@ TEST(CharacterWiseSearch, AnswersCharacterPositions) {
 TEST(CharacterWiseSearch, LocksSourceThenFindAndUnlocksInTheSameOrder) {
   const SearchPluginMethods &plugin = SearchPlugin();
   plugin.checkType(0);
-  HostString source = HostNewString("xA\x82\x41" "A\x82\x61");
+  HostString source = HostNewString(
+      "xA\x82\x41"
+      "A\x82\x61");
   HostString find = HostNewString("a\x82\x61");
   HostString shortText = HostNewString("ab");
   struct Call {
@@ -132,13 +134,10 @@ TEST(CharacterWiseSearch, LocksSourceThenFindAndUnlocksInTheSameOrder) {
     bool locks;
   };
   const Call calls[] = {
-      {1, source, find, true},       /* a confirmed search */
-      {3, source, find, true},
-      {9, source, find, true},       /* beyond the end: locked, then unlocked */
-      {1, shortText, source, true},  /* a find longer than the source */
-      {0, source, find, false},
-      {1, nullptr, find, false},
-      {1, source, nullptr, false},
+      {1, source, find, true},                               /* a confirmed search */
+      {3, source, find, true},      {9, source, find, true}, /* beyond the end: locked, then unlocked */
+      {1, shortText, source, true},                          /* a find longer than the source */
+      {0, source, find, false},     {1, nullptr, find, false}, {1, source, nullptr, false},
   };
   for (const Call &call : calls) {
     HostClearEvents();
@@ -152,7 +151,9 @@ TEST(CharacterWiseSearch, AnswersTheSameWithoutLockEntries) {
   HostWithholdEntry("REALLockString", true);
   HostWithholdEntry("REALUnlockString", true);
   const SearchPluginMethods plugin = FreshSearchPlugin();
-  HostString source = HostNewString("xA\x82\x41" "A\x82\x61");
+  HostString source = HostNewString(
+      "xA\x82\x41"
+      "A\x82\x61");
   HostString find = HostNewString("a\x82\x61");
   HostClearEvents();
   EXPECT_EQ(plugin.inStr(source, find), 4);

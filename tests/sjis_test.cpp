@@ -43,19 +43,20 @@ TEST(SjisCharSize, SplitsTextsIntoCharacters) {
       {"\x81\x40", {2}},
       {"\x9F\x7E", {2}},
       {"\xE0\x80", {2}},
-      {"\x82\x7F", {1, 1}},  /* 0x7F is no trail byte */
+      {"\x82\x7F", {1, 1}}, /* 0x7F is no trail byte */
       {"\x82\x3F", {1, 1}},
       {"\x82\xFD", {1, 1}},
-      {"\x80\x40", {1, 1}},  /* never lead bytes */
+      {"\x80\x40", {1, 1}}, /* never lead bytes */
       {"\xA0\x40", {1, 1}},
       {"\xDF\x40", {1, 1}},
       {"\xFD\x40", {1, 1}},
       {"\x81\x81\x40", {2, 1}},
-      {"ab\x82", {1, 1, 1}},       /* a lead byte in the last position stands alone */
-      {"\x82\x20\x82\xA0", {1, 1, 2}},  /* the byte after a lone lead is classified afresh */
+      {"ab\x82", {1, 1, 1}},           /* a lead byte in the last position stands alone */
+      {"\x82\x20\x82\xA0", {1, 1, 2}}, /* the byte after a lone lead is classified afresh */
       {"\x82\x82\x82", {2, 1}},
   };
-  for (const SplitCase &testCase : cases) EXPECT_EQ(SplitIntoSizes(testCase.text), testCase.sizes) << Hex(testCase.text);
+  for (const SplitCase &testCase : cases)
+    EXPECT_EQ(SplitIntoSizes(testCase.text), testCase.sizes) << Hex(testCase.text);
 }
 
 TEST(SjisCharSize, NeverReadsTheByteBehindALastLeadByte) {
@@ -71,12 +72,13 @@ struct WalkCase {
   WalkKind walk;
   std::string text;
   uint32_t start;
-  uint32_t limit;  /* characters for SjisAdvanceChars, a byte position for SjisAdvanceTo */
+  uint32_t limit; /* characters for SjisAdvanceChars, a byte position for SjisAdvanceTo */
   uint32_t position;
   uint32_t count;
 };
 
 TEST(SjisWalks, StopAtTheCountTheTargetOrTheEnd) {
+  /* clang-format off */
   const WalkCase cases[] = {
       {kOverCount, "", 0, 0, 0, 0},
       {kOverCount, "", 0, 5, 0, 0},
@@ -99,6 +101,7 @@ TEST(SjisWalks, StopAtTheCountTheTargetOrTheEnd) {
       {kToTarget, "abcdefghij\x82\xA0", 0, 11, 12, 11},
       {kToTarget, "abcdefghijklmnopq", 0, 16, 16, 16},
   };
+  /* clang-format on */
   for (const WalkCase &testCase : cases) {
     const uint8_t *bytes = Bytes(testCase.text);
     const SjisWalk walk = testCase.walk == kOverCount
@@ -114,9 +117,9 @@ TEST(SjisWalks, StopAtTheCountTheTargetOrTheEnd) {
 TEST(SjisWalks, CharPositionNumbersFromOne) {
   const std::string text = "\x82\xA0x";
   EXPECT_EQ(SjisCharPosition(Bytes(text), Size(text), 0), 1u);
-  EXPECT_EQ(SjisCharPosition(Bytes(text), Size(text), 1), 2u);  /* inside: the character after */
+  EXPECT_EQ(SjisCharPosition(Bytes(text), Size(text), 1), 2u); /* inside: the character after */
   EXPECT_EQ(SjisCharPosition(Bytes(text), Size(text), 2), 2u);
-  EXPECT_EQ(SjisCharPosition(Bytes(text), Size(text), 3), 3u);  /* the end of k characters is k + 1 */
+  EXPECT_EQ(SjisCharPosition(Bytes(text), Size(text), 3), 3u); /* the end of k characters is k + 1 */
   EXPECT_EQ(SjisCharPosition(Bytes(""), 0, 0), 1u);
 }
 
@@ -126,6 +129,7 @@ struct UpperCase {
 };
 
 TEST(UpperAsciiSjis, FoldsOnlyLettersThatStandAlone) {
+  /* clang-format off */
   const UpperCase cases[] = {
       {"", ""},
       {"ab\x82" "ac", "AB\x82" "aC"},     /* the 0x61 inside a double-byte character stays */
@@ -135,6 +139,7 @@ TEST(UpperAsciiSjis, FoldsOnlyLettersThatStandAlone) {
       {"\x82\x82" "a", "\x82\x82" "A"},   /* 0x82 0x82 is one character, then a letter */
       {"a\x82", "A\x82"},
   };
+  /* clang-format on */
   for (const UpperCase &testCase : cases) {
     std::string bytes = testCase.before;
     UpperAsciiSjis(reinterpret_cast<uint8_t *>(&bytes[0]), Size(bytes));
@@ -184,13 +189,13 @@ static std::string HurtfulText(uint32_t *seed, HurtfulStyle wanted) {
     const char other = static_cast<char>(kOthers[NextRandom(seed) % sizeof kOthers]);
     if (style == 0) {
       text.push_back(static_cast<char>(NextRandom(seed) & 0xFF));
-    } else if (style == 1) {  /* running Japanese, some ASCII, some leads alone */
+    } else if (style == 1) { /* running Japanese, some ASCII, some leads alone */
       text.push_back(pick < 14 ? lead : 'k');
       if (pick < 13) text.push_back(static_cast<char>(0x40 + NextRandom(seed) % 0xBD));
       if (pick == 13) text.push_back(other);
-    } else if (style == 2) {  /* long runs of lead bytes */
+    } else if (style == 2) { /* long runs of lead bytes */
       text.push_back(pick < 13 ? lead : other);
-    } else {  /* ASCII, and now and then a double-byte character whose second byte is ASCII */
+    } else { /* ASCII, and now and then a double-byte character whose second byte is ASCII */
       const bool rare = NextRandom(seed) % 48 == 0;
       text.push_back(rare ? lead : 'q');
       if (rare) text.push_back(static_cast<char>('@' + NextRandom(seed) % 63));

@@ -67,7 +67,7 @@ struct SearchCase {
   bool folded;
   std::string text;
   std::string find;
-  size_t answer;  /* offset of the match; the text length for none */
+  size_t answer; /* offset of the match; the text length for none */
 };
 
 static size_t Search(bool folded, const std::string &text, const std::string &find) {
@@ -75,7 +75,8 @@ static size_t Search(bool folded, const std::string &text, const std::string &fi
   std::unique_ptr<uint8_t[]> findCopy = ExactCopy(find);
   if (folded) {
     BuildFoldedSkipTableFrom(findCopy.get(), Size(find));
-    return static_cast<size_t>(FoldedSkipSearch(textCopy.get(), findCopy.get(), Size(text), Size(find)) - textCopy.get());
+    return static_cast<size_t>(FoldedSkipSearch(textCopy.get(), findCopy.get(), Size(text), Size(find)) -
+                               textCopy.get());
   }
   BuildSkipTableFrom(findCopy.get(), Size(find));
   return static_cast<size_t>(SkipSearch(textCopy.get(), findCopy.get(), Size(text), Size(find)) - textCopy.get());
@@ -87,17 +88,17 @@ TEST(SkipSearch, FindsTheLeftmostMatch) {
       {false, "abcabc", "ca", 2},
       {false, "aaa", "aa", 0},
       {false, "hello", "z", 5},
-      {false, "aaba", "ba", 2},   /* a failed compare whose shift would go back moves on by one */
-      {false, "abc", "abcd", 3},  /* longer than the range: the end, nothing read */
-      {false, "", "a", 0},        /* an empty range answers its start */
+      {false, "aaba", "ba", 2},  /* a failed compare whose shift would go back moves on by one */
+      {false, "abc", "abcd", 3}, /* longer than the range: the end, nothing read */
+      {false, "", "a", 0},       /* an empty range answers its start */
       {false, "ABC", "b", 3},
-      {false, "\x82\xA0\x82\xA0", "\xA0\x82", 1},  /* bytes only: inside a character */
+      {false, "\x82\xA0\x82\xA0", "\xA0\x82", 1}, /* bytes only: inside a character */
       {true, "xAbC", "aBc", 1},
       {true, "ABCD", "cd", 2},
       {true, "xyz", "Y", 1},
-      {true, "\xC0", "\xE0", 1},            /* no folding from 0x80 up */
-      {true, "\x82\x41", "\x82\x61", 0},    /* the second byte of a character folds here */
-      {true, "@[`{", "`", 2},               /* neighbours of the letters stay apart */
+      {true, "\xC0", "\xE0", 1},         /* no folding from 0x80 up */
+      {true, "\x82\x41", "\x82\x61", 0}, /* the second byte of a character folds here */
+      {true, "@[`{", "`", 2},            /* neighbours of the letters stay apart */
   };
   for (const SearchCase &testCase : cases)
     EXPECT_EQ(Search(testCase.folded, testCase.text, testCase.find), testCase.answer)
@@ -154,7 +155,8 @@ TEST(SkipSearch, AgreesWithAPlainSearchOnSmallAlphabets) {
     for (int index = 0; index < textLength; ++index) text.push_back(alphabet[NextRandom(&seed) % letters]);
     for (int index = 0; index < findLength; ++index) find.push_back(alphabet[NextRandom(&seed) % letters]);
     /* Take the find from the text now and then, so that matches are common. */
-    if (round % 3 == 0 && textLength >= findLength) find = text.substr(NextRandom(&seed) % (textLength - findLength + 1), findLength);
+    if (round % 3 == 0 && textLength >= findLength)
+      find = text.substr(NextRandom(&seed) % (textLength - findLength + 1), findLength);
     for (bool folded : {false, true})
       ASSERT_EQ(Search(folded, text, find), PlainSearch(folded, text, find))
           << (folded ? "folded " : "exact ") << Hex(text) << " for " << Hex(find);

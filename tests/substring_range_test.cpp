@@ -25,8 +25,9 @@ TEST(SubstringRanges, RelationsHoldOnEveryText) {
     for (int index = 0; index < length; ++index) text.push_back(alphabet[NextRandom(&seed) % sizeof alphabet]);
     const uint8_t *bytes = Bytes(text);
     const uint32_t size = Size(text);
-    std::vector<uint32_t> starts;  /* every character start, then the end */
-    for (uint32_t position = 0; position < size; position += SjisCharSize(bytes, size, position)) starts.push_back(position);
+    std::vector<uint32_t> starts; /* every character start, then the end */
+    for (uint32_t position = 0; position < size; position += SjisCharSize(bytes, size, position))
+      starts.push_back(position);
     starts.push_back(size);
     const int32_t characters = static_cast<int32_t>(starts.size()) - 1;
 
@@ -35,7 +36,8 @@ TEST(SubstringRanges, RelationsHoldOnEveryText) {
       const std::string midBytes = RangeText(ByteRange(bytes, size, first, kToTheEnd));
       for (int32_t count = characters - static_cast<int32_t>(first); count <= characters + 1; ++count) {
         if (count < 1) continue;
-        EXPECT_EQ(RangeText(CharRange(bytes, size, first, static_cast<uint32_t>(count))), mid) << Hex(text) << " " << first;
+        EXPECT_EQ(RangeText(CharRange(bytes, size, first, static_cast<uint32_t>(count))), mid)
+            << Hex(text) << " " << first;
       }
       EXPECT_EQ(RangeText(ByteRange(bytes, size, first, 2147483647)), midBytes) << Hex(text) << " " << first;
       /* A character-wise cut begins and ends on character starts. */

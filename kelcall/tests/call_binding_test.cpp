@@ -49,8 +49,8 @@ std::string Describe(const BoundCall &bound) {
 
 struct Binding {
   const char *call;
-  const char *bound;  /* when it binds */
-  size_t column;  /* when it is refused */
+  const char *bound; /* when it binds */
+  size_t column;     /* when it is refused */
   const char *problem;
 };
 
@@ -107,4 +107,4 @@ TEST(CallBinding, AnUnreadableDeclarationStillNamesItsMethod) {
   EXPECT_EQ(form.problem, "parameter x is of type Single, which kelcall cannot pass");
 }
 
-}  /* namespace */
+} /* namespace */

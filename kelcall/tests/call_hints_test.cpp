@@ -27,10 +27,16 @@ struct Nearest {
 };
 
 const Nearest kNearest[] = {
-    {"kel_InStrr", "kel_InStr"},   {"kel_instrbb", "kel_InStrB"}, {"KEL_LENMD", "kel_LenMid"},
-    {"InStr", "kel_InStr"},        {"mid", "kel_Mid"},          {"kel_Mod", "kel_Mid"},
+    {"kel_InStrr", "kel_InStr"},
+    {"kel_instrbb", "kel_InStrB"},
+    {"KEL_LENMD", "kel_LenMid"},
+    {"InStr", "kel_InStr"},
+    {"mid", "kel_Mid"},
+    {"kel_Mod", "kel_Mid"},
     /* Three letters off is a different word, not a slip. */
-    {"kel_Left", ""},              {"kel_Length", ""},          {"x", ""},
+    {"kel_Left", ""},
+    {"kel_Length", ""},
+    {"x", ""},
 };
 
 TEST(CallHints, SuggestsTheNearestRegisteredName) {
@@ -62,4 +68,4 @@ TEST(CallHints, HintsOnlyWhereTheyApply) {
   for (const Hint &hint : kHints) EXPECT_EQ(CallHint(hint.call, forms), hint.hint) << hint.call;
 }
 
-}  /* namespace */
+} /* namespace */

@@ -155,4 +155,4 @@ TEST(CallParser, RefusesBadCallsSayingWhereAndWhy) {
   }
 }
 
-}  /* namespace */
+} /* namespace */

@@ -25,8 +25,7 @@ struct Readable {
 
 const Readable kReadable[] = {
     {"kel_InStrCheckType( Type as Integer )", "kel_InStrCheckType(Type:Integer) -> nothing"},
-    {"kel_InStr(Source as String, find as String) as Integer",
-     "kel_InStr(Source:String, find:String) -> Integer"},
+    {"kel_InStr(Source as String, find as String) as Integer", "kel_InStr(Source:String, find:String) -> Integer"},
     {"kel_StartInStr(Start as Integer, Source as string, find as String) as Integer",
      "kel_StartInStr(Start:Integer, Source:String, find:String) -> Integer"},
     {"kel_Mid(Source as String, Start as Integer) as String", "kel_Mid(Source:String, Start:Integer) -> String"},
@@ -84,4 +83,4 @@ TEST(Declaration, NamesCompareWithoutAsciiCase) {
   EXPECT_FALSE(SameName("kel_InStr", "kel_InSt"));
 }
 
-}  /* namespace */
+} /* namespace */

@@ -30,7 +30,9 @@ std::string Pe(uint32_t machine, uint32_t characteristics) {
 
 std::string Elf(int bits) {
   std::string head(64, '\0');
-  head.replace(0, 4, "\x7F" "ELF");
+  head.replace(0, 4,
+               "\x7F"
+               "ELF");
   head[4] = static_cast<char>(bits == 32 ? 1 : 2);
   return head;
 }
@@ -70,4 +72,4 @@ TEST(LibraryFile, APeOffsetPastTheEndIsNoHeader) {
   EXPECT_EQ(LibraryMismatch(head, true, 32), "is not a 32-bit Windows DLL (an old DOS program or a damaged file)");
 }
 
-}  /* namespace */
+} /* namespace */

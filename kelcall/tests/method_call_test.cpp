@@ -36,8 +36,8 @@ HostString KEL_CDECL StringIntegerInteger(HostString source, int32_t start, int3
   return Handle(0x5000);
 }
 
-HostString KEL_CDECL SixMixed(int32_t first, HostString second, HostString third, int32_t fourth,
-                              HostString fifth, int32_t sixth) {
+HostString KEL_CDECL SixMixed(int32_t first, HostString second, HostString third, int32_t fourth, HostString fifth,
+                              int32_t sixth) {
   gReceived = {first, Seen(second), Seen(third), fourth, Seen(fifth), sixth};
   return Handle(0x6000);
 }
@@ -87,4 +87,4 @@ TEST(MethodCall, PassesEachParameterInItsPlaceAndKind) {
   }
 }
 
-}  /* namespace */
+} /* namespace */

@@ -18,7 +18,7 @@ const Conversion kConversions[] = {
     {"", ""},
     {"abc", "abc"},
     {"日本語", "\x93\xFA\x96\x7B\x8C\xEA"},
-    {"あア", "\x82\xA0\x83\x41"},  /* katakana A: a second byte that is the letter A */
+    {"あア", "\x82\xA0\x83\x41"}, /* katakana A: a second byte that is the letter A */
     {"ｱｲｳ", "\xB1\xB2\xB3"},
     {"～", "\x81\x60"},
     {"①", "\x87\x40"},
@@ -50,11 +50,11 @@ const Refusal kRefusals[] = {
     {"¥", 0, kCodecNoShiftJis},
     {"〜", 0, kCodecNoShiftJis},
     {"ab\xFF", 2, kCodecInvalidUtf8},
-    {"\xE3\x81", 0, kCodecInvalidUtf8},  /* cut short */
-    {"x\xE3\x81y", 1, kCodecInvalidUtf8},  /* cut short inside the text */
-    {"\xED\xA0\x80", 0, kCodecInvalidUtf8},  /* a surrogate */
-    {"\xC0\x80", 0, kCodecInvalidUtf8},  /* overlong */
-    {"\x82\xA0", 0, kCodecInvalidUtf8},  /* Shift-JIS, not UTF-8 */
+    {"\xE3\x81", 0, kCodecInvalidUtf8},     /* cut short */
+    {"x\xE3\x81y", 1, kCodecInvalidUtf8},   /* cut short inside the text */
+    {"\xED\xA0\x80", 0, kCodecInvalidUtf8}, /* a surrogate */
+    {"\xC0\x80", 0, kCodecInvalidUtf8},     /* overlong */
+    {"\x82\xA0", 0, kCodecInvalidUtf8},     /* Shift-JIS, not UTF-8 */
 };
 
 TEST(TextCodec, RefusesWhatHasNoShiftJisFormAndSaysWhere) {
@@ -77,7 +77,7 @@ TEST(TextCodec, NamesCodePoints) {
 
 struct Literal {
   const char *sjis;
-  size_t length;  /* the bytes may hold NUL */
+  size_t length; /* the bytes may hold NUL */
   const char *literal;
 };
 
@@ -149,4 +149,4 @@ TEST(TextCodec, EveryLiteralReadsBackAsTheSameBytes) {
   EXPECT_EQ(differing, 0);
 }
 
-}  /* namespace */
+} /* namespace */

@@ -48,7 +48,8 @@ static inline GuardedText PlaceGuardedText(const std::string &text, GuardSide si
   placed.mappingSize = (textPages + 1) * page;
   placed.length = static_cast<uint32_t>(text.size());
 #if defined(_WIN32)
-  placed.mapping = static_cast<uint8_t *>(VirtualAlloc(nullptr, placed.mappingSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  placed.mapping =
+      static_cast<uint8_t *>(VirtualAlloc(nullptr, placed.mappingSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
 #else
   placed.mapping = static_cast<uint8_t *>(
       mmap(nullptr, placed.mappingSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));

@@ -24,6 +24,7 @@ struct CharSearchCase {
   int32_t answer;
 };
 
+/* clang-format off */
 inline const CharSearchCase kCharSearchCases[] = {
     {"abcabc", 1, "b", 0, 2},
     {"ABC", 1, "b", 0, 2},
@@ -78,6 +79,7 @@ inline const CharSearchCase kCharSearchCases[] = {
     {"A\x82\xA0", 1, "a\x82", 0, 1},
     {"x\x82\xA0" "a\x82", 1, "a\x82", 0, 3},
 };
+/* clang-format on */
 
 /* kel_InStrB(source, find) or kel_StartInStrB(start, source, find). */
 struct ByteSearchCase {
@@ -134,6 +136,7 @@ struct SubstringCase {
 };
 
 /* "\x82\xA0" is one double-byte character throughout. */
+/* clang-format off */
 inline const SubstringCase kSubstringCases[] = {
     {kMid, "abc", 1, 0, "abc"},
     {kMid, "abc", 3, 0, "c"},
@@ -177,5 +180,6 @@ inline const SubstringCase kSubstringCases[] = {
     {kLenMid, "ab\x82\xA0", 3, 1, "\x82\xA0"},
     {kLenMid, "\x93\xFA\x96\x7B\x8C\xEA", 2, 1, "\x96\x7B"}, /* the second of three ideographs */
 };
+/* clang-format on */
 
 #endif
