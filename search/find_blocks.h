@@ -39,28 +39,21 @@ static inline bool BlockFits(uint32_t length, uint32_t position, uint32_t blockB
   return left > tail && left - tail >= blockBytes && (!withPairs || left > blockBytes);
 }
 
-/* The first byte from from on that is byte (or either case of it). The
-** last block, when the text has one, is read where it ends at the text's
-** end, with the bits that the blocks before have covered shifted out. */
+/* The first byte from from on equal to byte, for a range of a block or
+** more. The last block is read where it ends at the text's end, with the
+** bits that the blocks before have covered shifted out. */
 template <class Blocks>
-static inline uint32_t FindByteInBlocks(const uint8_t *text, uint32_t length, uint32_t from, uint8_t byte,
-                                        bool eitherCase) {
+static inline uint32_t FindByteInBlocks(const uint8_t *text, uint32_t length, uint32_t from, uint8_t byte) {
   const uint32_t kBytes = Blocks::kBytes;
   uint32_t position = from;
   for (; length - position >= kBytes; position += kBytes) {
-    const typename Blocks::Bits bits = CandidateBits<Blocks>(text + position, byte, eitherCase);
+    const typename Blocks::Bits bits = Blocks::EqualBits(text + position, byte);
     if (bits != 0) return position + Blocks::LowestBit(bits);
   }
   if (position == length) return length;
-  if (length - from >= kBytes) {
-    const uint32_t lastBlock = length - kBytes;
-    const typename Blocks::Bits bits =
-        CandidateBits<Blocks>(text + lastBlock, byte, eitherCase) >> (position - lastBlock);
-    return bits != 0 ? position + Blocks::LowestBit(bits) : length;
-  }
-  for (; position < length; ++position)
-    if (text[position] == byte || (eitherCase && IsEitherCaseOf(text[position], AsciiLower(byte)))) return position;
-  return length;
+  const uint32_t lastBlock = length - kBytes;
+  const typename Blocks::Bits bits = Blocks::EqualBits(text + lastBlock, byte) >> (position - lastBlock);
+  return bits != 0 ? position + Blocks::LowestBit(bits) : length;
 }
 
 /* The first exact raw match from from on, of a find of two bytes or more. */

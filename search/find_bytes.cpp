@@ -54,7 +54,7 @@ static uint32_t FindInShortRange(const uint8_t *text, uint32_t length, uint32_t 
 uint32_t FindBytes(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find, uint32_t findLength) {
   if (length - from < kShortRange) return FindInShortRange(text, length, from, find, findLength);
   const PathSearches *paths = ChosenPathSearches();
-  if (findLength == 1 && paths != nullptr) return paths->findByte(text, length, from, find[0], false);
+  if (findLength == 1 && paths != nullptr) return paths->findByte(text, length, from, find[0]);
   WorkBudget budget = NewWorkBudget(from, findLength);
   ByteScan scan = ScanStopped(from, true);
   if (!StartsWithTwoWay()) {

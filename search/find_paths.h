@@ -9,8 +9,9 @@
 #include "search/matching.h"
 
 struct PathSearches {
-  /* The first byte from from on that is byte (or either case of it). */
-  uint32_t (*findByte)(const uint8_t *text, uint32_t length, uint32_t from, uint8_t byte, bool eitherCase);
+  /* The first byte from from on equal to byte, in a range of at least
+  ** kShortRange bytes. */
+  uint32_t (*findByte)(const uint8_t *text, uint32_t length, uint32_t from, uint8_t byte);
   /* The first exact raw match from from on of a find of two bytes or more,
   ** or where the blocks stopped. */
   ByteScan (*findBytes)(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find, uint32_t findLength,

@@ -133,10 +133,12 @@ static inline bool StartsWithTwoWay(void) {
 
 /* The comparisons of the fast searches and of Two-Way, counted for the
 ** test that shows a linear bound. */
+static inline void CountComparisons(uint64_t comparisons) {
 #ifdef KEL_TEST_HOOKS
-static inline void CountComparisons(uint64_t comparisons) { gComparisonsMade += comparisons; }
+  gComparisonsMade += comparisons;
 #else
-static inline void CountComparisons(uint64_t) {}
+  (void)comparisons;
 #endif
+}
 
 #endif
