@@ -273,6 +273,27 @@ TEST_F(HostTest, ReleaseFreesEveryString) {
   ExpectGuardedText(HostNewString("after"), "after");
 }
 
+/* Lean, the host keeps what a caller sees: the bytes of every string, one
+** released alone, and the count of entry calls; what it drops is the guard
+** page and the balance per handle. */
+TEST_F(HostTest, LeanStringsReadBackAndEntriesAreStillCounted) {
+  HostSetLean(true);
+  const std::vector<std::string> texts = TextCases();
+  std::vector<HostString> strings;
+  for (const std::string &bytes : texts) strings.push_back(HostNewString(bytes));
+  for (size_t index = 0; index < texts.size(); ++index) EXPECT_EQ(HostStringBytes(strings[index]), texts[index]);
+  const size_t live = HostLiveStringCount();
+  HostReleaseString(strings.front());
+  EXPECT_EQ(HostLiveStringCount(), live - 1);
+  HostClearEvents();
+  reinterpret_cast<LockStringEntry>(Resolve("REALLockString"))(strings.back());
+  reinterpret_cast<UnlockStringEntry>(Resolve("REALUnlockString"))(strings.back());
+  EXPECT_EQ(HostEntryCallCount(), 2u);
+  EXPECT_EQ(HostStringBytes(BuildThroughEntry("built", 5)), "built");
+  HostSetLean(false);
+  ExpectGuardedText(HostNewString("after"), "after");
+}
+
 /* A library that loads but is no plug-in. */
 std::string SystemLibraryPath() {
 #if defined(_WIN32)

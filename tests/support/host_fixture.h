@@ -1,7 +1,8 @@
 /*
 ** A GoogleTest fixture for tests that use the stand-in host: each test
-** starts with every entry answered, no events and recording on, and leaves
-** the host so, with its strings released.
+** starts with every entry answered, no events, recording on, guarded
+** strings with the guard behind, and leaves the host so, with its strings
+** released.
 */
 #ifndef KEL_TESTS_HOST_FIXTURE_H
 #define KEL_TESTS_HOST_FIXTURE_H
@@ -11,6 +12,8 @@
 #include "host/stand_in_host.h"
 
 inline void ResetStandInHost() {
+  HostSetLean(false);
+  HostSetGuardSide(kHostGuardBehind);
   HostResetEntries();
   HostClearEvents();
   HostSetRecording(true);
