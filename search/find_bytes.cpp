@@ -40,10 +40,10 @@ ByteScan ScanPortably(MatchKind kind, const uint8_t *text, uint32_t length, uint
   return ScanFirstBytes(kind, text, length, from, find, findLength, budget);
 }
 
-/* Bounded by the range's square, which kShortRange bounds. */
+/* Bounded by the range's square, which kShortRange bounds. The range
+** holds the find at least once over, as FindBytes is given it. */
 static uint32_t FindInShortRange(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
                                  uint32_t findLength) {
-  if (findLength > length - from) return length;
   const uint32_t last = length - findLength;
   for (uint32_t position = from; position <= last; ++position)
     if (text[position] == find[0] && MismatchAt(kExactMatch, text + position, find, 1, findLength) == findLength)

@@ -17,8 +17,8 @@ static const uint32_t kShortestTableText = 256;
 ** find wherever its first byte stands: setting up a scan would cost more. */
 static const uint32_t kShortRange = 64;
 
-/* The offset of the first match of find (at least one byte) in
-** text[from .. length), or length when there is none. */
+/* The offset of the first match of find (at least one byte, and no longer
+** than the range) in text[from .. length), or length when there is none. */
 uint32_t FindBytes(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find, uint32_t findLength);
 
 /* The first raw match of kind (exact or folded) from from on, on the

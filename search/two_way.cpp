@@ -117,9 +117,9 @@ static void Factorize(TwoWayScan *scan) {
   scan->suffix = critical.start;
   const ParsePoint origin = {0, false};
   /* Periodic when the part left of the critical position recurs one period
-  ** on. */
-  scan->periodic = critical.start + critical.period <= findLength &&
-                   AgreeingSteps<kKind>(find, findLength, origin, find, findLength,
+  ** on. The period is that of the suffix from the critical position, so it
+  ** is no longer than that suffix, and the part compared lies in the find. */
+  scan->periodic = AgreeingSteps<kKind>(find, findLength, origin, find, findLength,
                                         FindPointAt<kKind>(find, findLength, critical.period), critical.start,
                                         &scan->comparisons) == critical.start;
   if (scan->periodic) {

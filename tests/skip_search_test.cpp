@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "search/matching.h"
 #include "search/skip_search.h"
 #include "tests/support/test_bytes.h"
 
@@ -157,9 +158,17 @@ TEST(SkipSearch, AgreesWithAPlainSearchOnSmallAlphabets) {
     /* Take the find from the text now and then, so that matches are common. */
     if (round % 3 == 0 && textLength >= findLength)
       find = text.substr(NextRandom(&seed) % (textLength - findLength + 1), findLength);
-    for (bool folded : {false, true})
-      ASSERT_EQ(Search(folded, text, find), PlainSearch(folded, text, find))
-          << (folded ? "folded " : "exact ") << Hex(text) << " for " << Hex(find);
+    /* With the budget as built, spent at once and unused: the skip loop
+    ** hands over to Two-Way at once or part way. */
+    for (int budget = 0; budget < 3; ++budget) {
+      gWorkSlack = budget == 1 ? 0 : -1;
+      gStartWithTwoWay = budget == 2;
+      for (bool folded : {false, true})
+        ASSERT_EQ(Search(folded, text, find), PlainSearch(folded, text, find))
+            << (folded ? "folded " : "exact ") << Hex(text) << " for " << Hex(find) << ", budget " << budget;
+    }
+    gWorkSlack = -1;
+    gStartWithTwoWay = false;
   }
 }
 
@@ -200,8 +209,16 @@ TEST(SkipSearch, OneByteFindsStopAtTheFirstFormOfTheirByte) {
     for (uint32_t index = 0; index < length; ++index)
       text.push_back(NextRandom(&seed) % 8 == 0 ? alphabet[NextRandom(&seed) % sizeof alphabet] : 'q');
     const std::string find(1, alphabet[NextRandom(&seed) % sizeof alphabet]);
-    for (bool folded : {false, true})
-      ASSERT_EQ(Search(folded, text, find), PlainSearch(folded, text, find))
-          << (folded ? "folded " : "exact ") << Hex(text) << " for " << Hex(find);
+    /* With the budget as built, spent at once and unused: the skip loop
+    ** hands over to Two-Way at once or part way. */
+    for (int budget = 0; budget < 3; ++budget) {
+      gWorkSlack = budget == 1 ? 0 : -1;
+      gStartWithTwoWay = budget == 2;
+      for (bool folded : {false, true})
+        ASSERT_EQ(Search(folded, text, find), PlainSearch(folded, text, find))
+            << (folded ? "folded " : "exact ") << Hex(text) << " for " << Hex(find) << ", budget " << budget;
+    }
+    gWorkSlack = -1;
+    gStartWithTwoWay = false;
   }
 }
