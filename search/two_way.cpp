@@ -5,10 +5,10 @@
 ** text and the find are read through their keys, so a match of keys is a
 ** match of that kind.
 **
-** The left part of a window is compared forward, from the bytes already
-** known to match up to the critical position, rather than backward: which
-** comparison fails there does not decide the shift, and forward sweeps are
-** what let the confirmed kind learn its second bytes a step at a time.
+** The left part of a window is compared forward, from the window's start
+** up to the critical position, rather than backward: which comparison fails
+** there does not decide the shift, and forward sweeps are what let the
+** confirmed kind learn its second bytes a step at a time.
 */
 #include "search/two_way.h"
 
@@ -167,10 +167,11 @@ static uint32_t NextMatch(TwoWayScan *scan) {
       scan->memory = 0;
       continue;
     }
-    bool matched = true;
-    if (scan->memory < scan->suffix)
-      matched = SweepWindow<kKind>(scan, scan->memory == 0 ? kFromStart : kFromMemory, scan->memory, scan->suffix) ==
-                scan->suffix;
+    /* The part left of the critical position. Memory, when there is any,
+    ** covers all of it: it is the find less one period, and the period is
+    ** no longer than the suffix from the critical position. */
+    const bool matched =
+        scan->memory != 0 || SweepWindow<kKind>(scan, kFromStart, 0, scan->suffix) == scan->suffix;
     scan->window += scan->period;
     if (scan->periodic) scan->memory = findLength - scan->period;
     if (matched) return window;
