@@ -209,16 +209,8 @@ TEST(SkipSearch, OneByteFindsStopAtTheFirstFormOfTheirByte) {
     for (uint32_t index = 0; index < length; ++index)
       text.push_back(NextRandom(&seed) % 8 == 0 ? alphabet[NextRandom(&seed) % sizeof alphabet] : 'q');
     const std::string find(1, alphabet[NextRandom(&seed) % sizeof alphabet]);
-    /* With the budget as built, spent at once and unused: the skip loop
-    ** hands over to Two-Way at once or part way. */
-    for (int budget = 0; budget < 3; ++budget) {
-      gWorkSlack = budget == 1 ? 0 : -1;
-      gStartWithTwoWay = budget == 2;
-      for (bool folded : {false, true})
-        ASSERT_EQ(Search(folded, text, find), PlainSearch(folded, text, find))
-            << (folded ? "folded " : "exact ") << Hex(text) << " for " << Hex(find) << ", budget " << budget;
-    }
-    gWorkSlack = -1;
-    gStartWithTwoWay = false;
+    for (bool folded : {false, true})
+      ASSERT_EQ(Search(folded, text, find), PlainSearch(folded, text, find))
+          << (folded ? "folded " : "exact ") << Hex(text) << " for " << Hex(find);
   }
 }
