@@ -28,14 +28,17 @@ static inline SjisWalk PassBlocks(const uint8_t *text, uint32_t position, uint32
   uint32_t secondByte = 0;
   while (limit - position > kBytes && budget - count >= kBytes) {
     const uint8_t *block = text + position;
-    if (Blocks::kAsciiShortcut && Blocks::IsAscii(block)) {
-      count += kBytes - secondByte;
-      secondByte = 0;
-    } else {
-      const SecondByteBits<typename Blocks::Bits> found = SecondBytesOf(Blocks::PairBits(block), secondByte);
-      count += kBytes - Blocks::CountBits(found.inside);
-      secondByte = found.behind;
+    if constexpr (Blocks::kAsciiShortcut) {
+      if (Blocks::IsAscii(block)) {
+        count += kBytes - secondByte;
+        secondByte = 0;
+        position += kBytes;
+        continue;
+      }
     }
+    const SecondByteBits<typename Blocks::Bits> found = SecondBytesOf(Blocks::PairBits(block), secondByte);
+    count += kBytes - Blocks::CountBits(found.inside);
+    secondByte = found.behind;
     position += kBytes;
   }
   SjisWalk walk = {position + secondByte, count};

@@ -15,13 +15,6 @@
 #include "common/word_blocks.h"
 #include "common/word_lanes.h"
 
-/* Whether count bytes (a multiple of the word size) are all below 0x80. */
-static inline bool BytesAreAscii(const uint8_t *bytes, uint32_t count) {
-  Word any = 0;
-  for (uint32_t offset = 0; offset < count; offset += kWordBytes) any |= LoadWord(bytes + offset);
-  return IsAsciiWord(any);
-}
-
 /* Single characters from a character start, while before limit (at most
 ** the length) and fewer than budget characters passed, counting on from
 ** count. The last step may end one past limit, when limit is the second

@@ -58,10 +58,6 @@ struct VectorBlocks {
     return InRange(bytes, kTrailRecipe) & ~reinterpret_cast<Vector>(bytes == kTrailHole);
   }
 
-  static inline bool IsAscii(const uint8_t *block) {
-    return BitsOf(block, [](Vector bytes) { return bytes; }) == 0;
-  }
-
   /* Reads block[0 .. 32]. */
   static inline Bits PairBits(const uint8_t *block) {
     return BitsOf(block, [](Vector bytes) { return Lead(bytes); }) &

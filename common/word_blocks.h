@@ -16,11 +16,7 @@ struct WordBlocks {
   static constexpr bool kAsciiShortcut = true;
   static constexpr uint32_t kBytes = 8 * sizeof(Bits);
 
-  static inline bool IsAscii(const uint8_t *block) {
-    Word any = 0;
-    for (uint32_t offset = 0; offset < kBytes; offset += kWordBytes) any |= LoadWord(block + offset);
-    return IsAsciiWord(any);
-  }
+  static inline bool IsAscii(const uint8_t *block) { return BytesAreAscii(block, kBytes); }
 
   /* Reads block[0 .. kBytes]. */
   static inline Bits PairBits(const uint8_t *block) {

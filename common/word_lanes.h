@@ -69,6 +69,13 @@ static constexpr Word TrailLanes(Word word) {
 ** of its own. */
 static constexpr bool IsAsciiWord(Word word) { return (word & kHighBits) == 0; }
 
+/* Whether count bytes (a multiple of the word size) are all below 0x80. */
+static inline bool BytesAreAscii(const uint8_t *bytes, uint32_t count) {
+  Word any = 0;
+  for (uint32_t offset = 0; offset < count; offset += kWordBytes) any |= LoadWord(bytes + offset);
+  return IsAsciiWord(any);
+}
+
 /* The lanes' high bits as the low bits of the result, lane i to bit i. The
 ** multiplier holds bit 7(k + 1) for each lane k, so that lane i's bit lands
 ** on bit 7 * kWordBytes + i, and no two partial products meet. */

@@ -96,13 +96,9 @@ static inline CharScan FindCharsInBlocks(const uint8_t *source, uint32_t length,
     const uint8_t *block = source + position;
     Bits candidates = CandidateBits<Blocks>(block, find[0], firstEitherCase) &
                       CandidateBits<Blocks>(block + tail, find[tail], lastEitherCase);
-    Bits starts = ~static_cast<Bits>(secondByte);
-    uint32_t behind = 0;
-    if (!Blocks::kAsciiShortcut || !Blocks::IsAscii(block)) {
-      const SecondByteBits<Bits> found = SecondBytesOf(Blocks::PairBits(block), secondByte);
-      starts = ~found.inside;
-      behind = found.behind;
-    }
+    /* Every block's bits, as in the walk of the vector paths (block_walk.h). */
+    const SecondByteBits<Bits> found = SecondBytesOf(Blocks::PairBits(block), secondByte);
+    const Bits starts = ~found.inside;
     if (kAligned) candidates &= starts;
     while (candidates != 0) {
       const uint32_t bit = Blocks::LowestBit(candidates);
@@ -132,7 +128,7 @@ static inline CharScan FindCharsInBlocks(const uint8_t *source, uint32_t length,
       candidates &= candidates - 1;
     }
     count += Blocks::CountBits(starts);
-    secondByte = behind;
+    secondByte = found.behind;
   }
   scan.resume = position;
   scan.cursor.position = position + secondByte;

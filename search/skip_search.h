@@ -47,7 +47,7 @@ void BuildFoldedSkipTableFrom(const uint8_t *find, uint32_t findLength);
 
 /* The address of the first byte of the leftmost match inside the range, or
 ** the range end (text + textLength) when there is none. A one-byte find is
-** the scan below, which reads no table entry, so it needs no build. */
+** a scan of byte_scans.h, which reads no table entry, so it needs no build. */
 const uint8_t *SkipSearch(const uint8_t *text, const uint8_t *find, uint32_t textLength, uint32_t findLength);
 const uint8_t *FoldedSkipSearch(const uint8_t *text, const uint8_t *find, uint32_t textLength, uint32_t findLength);
 
