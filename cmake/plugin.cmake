@@ -24,14 +24,19 @@
 #                                   compiled and linked as above
 #
 #   kel_plugin_cores(SUFFIX [DEFINITIONS defs...] [OPTIONS opts...])
-#                                   the object libraries kel_common${SUFFIX},
-#                                   kel_search_core${SUFFIX} and
-#                                   kel_substring_core${SUFFIX}, compiled as
-#                                   plug-in code with the given definitions
-#                                   and options: the deliverables' (no
-#                                   suffix), the test build's with its hooks,
-#                                   the test-only plug-ins' that run one path
-#                                   each, the fuzzer's traced ones
+#                                   the object libraries kel_common${SUFFIX}
+#                                   and kel_engine${SUFFIX} (the search
+#                                   engine), compiled as plug-in code with
+#                                   the given definitions and options: the
+#                                   deliverables' (no suffix), the test
+#                                   build's with its hooks, the fuzzer's
+#                                   traced ones, the benchmark's per path
+#   kel_plugins(SUFFIX [ONLY plugins...] [DEFINITIONS defs...] [OPTIONS opts...]
+#               [OBJECTS objs...])
+#                                   each plug-in of KEL_PLUGINS (or ONLY) as the module
+#                                   NAME${SUFFIX}, from its method file and
+#                                   the cores of the same suffix (made by
+#                                   kel_plugin_cores), plus OBJECTS
 #
 # The files of a vector path are compiled for that path's instruction set
 # and are only entered once the processor check has chosen the path; the
@@ -42,7 +47,9 @@
 #
 # Include after kel_strict is defined.
 
-set(KEL_PLUGIN_FLAGS -fno-exceptions -fno-rtti -fvisibility=hidden)
+# Each function and datum in a section of its own, so that a plug-in's link
+# keeps only what REALPluginMain reaches.
+set(KEL_PLUGIN_FLAGS -fno-exceptions -fno-rtti -fvisibility=hidden -ffunction-sections -fdata-sections)
 if(WIN32)
   # i686 MinGW describes every frame in .eh_frame for the DWARF-2 unwinder
   # even without exceptions; those tables are what the start-up code
@@ -63,16 +70,22 @@ endif()
 
 set(KEL_COMMON_SOURCES common/host_boundary.cpp common/code_paths.cpp common/sjis.cpp common/sjis_sse2.cpp
                        common/sjis_avx2.cpp)
-set(KEL_SEARCH_SOURCES search/skip_search.cpp search/byte_scans.cpp search/two_way.cpp search/find_bytes.cpp
-                       search/find_sse2.cpp search/find_avx2.cpp search/byte_search.cpp search/char_search.cpp)
-set(KEL_SUBSTRING_SOURCES substring/substring_methods.cpp substring/build_string.cpp)
+set(KEL_ENGINE_SOURCES search/portable_scans.cpp search/search_engine.cpp search/search_sse2.cpp
+                       search/search_avx2.cpp)
 list(TRANSFORM KEL_COMMON_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
-list(TRANSFORM KEL_SEARCH_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
-list(TRANSFORM KEL_SUBSTRING_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
-set(KEL_SSE2_SOURCES ${KEL_COMMON_SOURCES} ${KEL_SEARCH_SOURCES})
+list(TRANSFORM KEL_ENGINE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
+set(KEL_SSE2_SOURCES ${KEL_COMMON_SOURCES} ${KEL_ENGINE_SOURCES})
 list(FILTER KEL_SSE2_SOURCES INCLUDE REGEX "_sse2[.]cpp$")
-set(KEL_AVX2_SOURCES ${KEL_COMMON_SOURCES} ${KEL_SEARCH_SOURCES})
+set(KEL_AVX2_SOURCES ${KEL_COMMON_SOURCES} ${KEL_ENGINE_SOURCES})
 list(FILTER KEL_AVX2_SOURCES INCLUDE REGEX "_avx2[.]cpp$")
+
+# The plug-ins: each one's method file, with its table and PluginEntry, and
+# the cores it links. KelMid needs no search engine.
+set(KEL_PLUGINS KelInStr KelMid)
+set(KEL_METHODS_KelInStr ${CMAKE_SOURCE_DIR}/search/search_methods.cpp)
+set(KEL_METHODS_KelMid ${CMAKE_SOURCE_DIR}/substring/substring_methods.cpp)
+set(KEL_CORES_KelInStr kel_common kel_engine)
+set(KEL_CORES_KelMid kel_common)
 
 function(kel_plugin_code target)
   target_compile_options(${target} PRIVATE ${KEL_PLUGIN_FLAGS})
@@ -81,16 +94,38 @@ endfunction()
 
 function(kel_plugin_cores suffix)
   cmake_parse_arguments(CORES "" "" "DEFINITIONS;OPTIONS" ${ARGN})
-  add_library(kel_common${suffix} OBJECT ${KEL_COMMON_SOURCES})
-  add_library(kel_search_core${suffix} OBJECT ${KEL_SEARCH_SOURCES})
-  add_library(kel_substring_core${suffix} OBJECT ${KEL_SUBSTRING_SOURCES})
-  foreach(core kel_common${suffix} kel_search_core${suffix} kel_substring_core${suffix})
+  set(common ${KEL_COMMON_SOURCES})
+  # The compile-time proofs of the byte forms cost seconds, and hold no
+  # code: they are compiled with the deliverables' cores alone.
+  if(suffix STREQUAL "")
+    list(APPEND common ${CMAKE_SOURCE_DIR}/common/lane_proofs.cpp)
+  endif()
+  add_library(kel_common${suffix} OBJECT ${common})
+  add_library(kel_engine${suffix} OBJECT ${KEL_ENGINE_SOURCES})
+  foreach(core kel_common${suffix} kel_engine${suffix})
     kel_plugin_code(${core})
     target_compile_definitions(${core} PRIVATE ${CORES_DEFINITIONS})
     target_compile_options(${core} PRIVATE ${CORES_OPTIONS})
     set_source_files_properties(${KEL_SSE2_SOURCES} TARGET_DIRECTORY ${core} PROPERTIES COMPILE_OPTIONS -msse2)
     set_source_files_properties(${KEL_AVX2_SOURCES} TARGET_DIRECTORY ${core} PROPERTIES COMPILE_OPTIONS
                                 "-mavx2;-mpopcnt;-mbmi")
+  endforeach()
+endfunction()
+
+function(kel_plugins suffix)
+  cmake_parse_arguments(PLUGINS "" "" "ONLY;DEFINITIONS;OPTIONS;OBJECTS" ${ARGN})
+  set(plugins ${KEL_PLUGINS})
+  if(PLUGINS_ONLY)
+    set(plugins ${PLUGINS_ONLY})
+  endif()
+  foreach(plugin ${plugins})
+    set(objects)
+    foreach(core ${KEL_CORES_${plugin}})
+      list(APPEND objects $<TARGET_OBJECTS:${core}${suffix}>)
+    endforeach()
+    kel_add_plugin(${plugin}${suffix} ${plugin}${suffix} ${KEL_METHODS_${plugin}} ${objects} ${PLUGINS_OBJECTS})
+    target_compile_definitions(${plugin}${suffix} PRIVATE ${PLUGINS_DEFINITIONS})
+    target_compile_options(${plugin}${suffix} PRIVATE ${PLUGINS_OPTIONS})
   endforeach()
 endfunction()
 
@@ -101,7 +136,7 @@ function(kel_link_without_startup target)
   # -nostdlib drops the start-up objects (crt*, crtbegin/crtend) and every
   # default library; an entry point of 0 tells the loader there is nothing
   # to call. -s and no timestamp keep the DLL byte-for-byte reproducible.
-  target_link_options(${target} PRIVATE -nostdlib -Wl,--entry=0 -s -Wl,--no-insert-timestamp)
+  target_link_options(${target} PRIVATE -nostdlib -Wl,--entry=0 -s -Wl,--no-insert-timestamp -Wl,--gc-sections)
   target_link_libraries(${target} PRIVATE msvcrt gcc)
 endfunction()
 
@@ -110,4 +145,7 @@ function(kel_add_plugin target output_name)
   kel_plugin_code(${target})
   kel_link_without_startup(${target})
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${output_name})
+  if(NOT WIN32)
+    target_link_options(${target} PRIVATE -Wl,--gc-sections)
+  endif()
 endfunction()

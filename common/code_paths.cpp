@@ -11,7 +11,7 @@
 #define KEL_X86 1
 #endif
 
-int gCodePath;
+int gChosenPathPlusOne;
 
 #if KEL_X86
 static uint64_t ExtendedControl(void) {
@@ -41,13 +41,12 @@ bool ProcessorRuns(CodePath path) {
 
 CodePath ChooseCodePath(void) {
 #ifdef KEL_FORCED_PATH
-  gCodePath = KEL_FORCED_PATH;
+  const CodePath path = KEL_FORCED_PATH;
 #else
-  gCodePath = ProcessorRuns(kAvx2Path) ? kAvx2Path : ProcessorRuns(kSse2Path) ? kSse2Path : kPortablePath;
+  const CodePath path = ProcessorRuns(kAvx2Path)   ? kAvx2Path
+                        : ProcessorRuns(kSse2Path) ? kSse2Path
+                                                   : kPortablePath;
 #endif
-  return static_cast<CodePath>(gCodePath);
+  __atomic_store_n(&gChosenPathPlusOne, path + 1, __ATOMIC_RELAXED);
+  return path;
 }
-
-#ifdef KEL_TEST_HOOKS
-void ForceCodePath(CodePath path) { gCodePath = path; }
-#endif

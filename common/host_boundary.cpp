@@ -10,6 +10,7 @@
 
 static EntryResolver gResolver;
 static void *gRegisterMethodSlot;
+static void *gBuildStringSlot;
 void *gLockStringSlot;
 void *gUnlockStringSlot;
 
@@ -17,8 +18,13 @@ void *gUnlockStringSlot;
 const uint8_t kEmptyHostText[1] = {0};
 
 void *FetchHostEntry(void **slot, const char *entryName) {
-  if (*slot == nullptr && gResolver != nullptr) *slot = gResolver(entryName);
-  return *slot;
+  void *entry = __atomic_load_n(slot, __ATOMIC_RELAXED);
+  const EntryResolver resolver = __atomic_load_n(&gResolver, __ATOMIC_RELAXED);
+  if (entry == nullptr && resolver != nullptr) {
+    entry = resolver(entryName);
+    __atomic_store_n(slot, entry, __ATOMIC_RELAXED);
+  }
+  return entry;
 }
 
 void PluginRegisterMethod(const MethodDefinition *definition) {
@@ -26,8 +32,14 @@ void PluginRegisterMethod(const MethodDefinition *definition) {
   if (entry != nullptr) reinterpret_cast<PluginRegisterMethodEntry>(entry)(definition);
 }
 
+HostString REALBuildString(const uint8_t *bytes, int32_t byteCount) {
+  void *entry = FetchHostEntry(&gBuildStringSlot, "REALBuildString");
+  if (entry == nullptr) return nullptr;
+  return reinterpret_cast<BuildStringEntry>(entry)(reinterpret_cast<const char *>(bytes), byteCount);
+}
+
 KEL_EXPORT void KEL_CDECL REALPluginMain(EntryResolver resolver) {
-  gResolver = resolver;
+  __atomic_store_n(&gResolver, resolver, __ATOMIC_RELAXED);
   /* The version entry is asked for once and not kept. */
   void *version = resolver != nullptr ? resolver("RegisterPluginVersion") : nullptr;
   if (version != nullptr) reinterpret_cast<RegisterPluginVersionEntry>(version)(KEL_PLUGIN_VERSION);

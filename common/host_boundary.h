@@ -1,7 +1,8 @@
 /*
 ** The plug-in side of the host boundary: reading host strings, and the host
 ** entries a plug-in calls, each fetched by name through the resolver on first
-** use and kept.
+** use and kept. A slot is read and written as a relaxed atomic: two calls
+** that fetch at once store the same answer.
 **
 ** A missing entry is skipped, never called: with no "PluginRegisterMethod"
 ** nothing registers, lock and unlock do nothing, and a build gives the null
@@ -40,6 +41,26 @@ static inline bool OffsetOfStart(int32_t start, uint32_t *offset) {
   return true;
 }
 
+/* What every search reads first: the texts of Source and find. A null
+** handle for either rules a search out before anything else happens; an
+** empty text does not, so that each method can tell the two apart. */
+struct SearchTexts {
+  const uint8_t *source;
+  uint32_t sourceLength;
+  const uint8_t *find;
+  uint32_t findLength;
+};
+
+/* False, with nothing read, when either handle is null. */
+static inline bool ReadSearchTexts(HostString source, HostString find, SearchTexts *texts) {
+  if (source == nullptr || find == nullptr) return false;
+  texts->source = HostStringData(source);
+  texts->sourceLength = HostStringLength(source);
+  texts->find = HostStringData(find);
+  texts->findLength = HostStringLength(find);
+  return true;
+}
+
 /* The entry in *slot, asking the resolver for entryName while the slot is
 ** empty. A null answer leaves the slot empty, so the next call asks again. */
 void *FetchHostEntry(void **slot, const char *entryName);
@@ -52,16 +73,26 @@ void PluginRegisterMethod(const MethodDefinition *definition);
 extern void *gLockStringSlot;
 extern void *gUnlockStringSlot;
 
+static inline void *CachedHostEntry(void **slot, const char *entryName) {
+  void *entry = __atomic_load_n(slot, __ATOMIC_RELAXED);
+  return entry != nullptr ? entry : FetchHostEntry(slot, entryName);
+}
+
 static inline void REALLockString(HostString string) {
-  void *entry = gLockStringSlot != nullptr ? gLockStringSlot : FetchHostEntry(&gLockStringSlot, "REALLockString");
+  void *entry = CachedHostEntry(&gLockStringSlot, "REALLockString");
   if (entry != nullptr) reinterpret_cast<LockStringEntry>(entry)(string);
 }
 
 static inline void REALUnlockString(HostString string) {
-  void *entry =
-      gUnlockStringSlot != nullptr ? gUnlockStringSlot : FetchHostEntry(&gUnlockStringSlot, "REALUnlockString");
+  void *entry = CachedHostEntry(&gUnlockStringSlot, "REALUnlockString");
   if (entry != nullptr) reinterpret_cast<UnlockStringEntry>(entry)(string);
 }
+
+/* A new host string holding a copy of byteCount bytes; the null handle (the
+** empty string) when the host has no such entry. An empty result is always
+** asked for with a null address and 0. Only the plug-ins that return
+** strings call it; the others' links drop it. */
+HostString REALBuildString(const uint8_t *bytes, int32_t byteCount);
 
 /* Each plug-in's registration routine, run once by REALPluginMain after the
 ** version call. */

@@ -10,10 +10,8 @@
 */
 #include "common/sjis.h"
 
-#include "common/block_walk.h"
 #include "common/code_paths.h"
-#include "common/word_blocks.h"
-#include "common/word_lanes.h"
+#include "common/lanes.h"
 
 /* Single characters from a character start, while before limit (at most
 ** the length) and fewer than budget characters passed, counting on from
@@ -43,14 +41,9 @@ __attribute__((noinline)) SjisWalk PassBlocksPortably(const uint8_t *text, uint3
 ** the blocks' registers; it is the widest block of any path. */
 static constexpr uint32_t kShortestBlockWalk = 8 * sizeof(Word) > 32 ? 8 * sizeof(Word) : 32;
 
-static SjisWalk PassBlocksOnPath(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget) {
-  switch (ChosenCodePath()) {
-    case kAvx2Path: return PassBlocksAvx2(text, position, limit, budget);
-    case kSse2Path: return PassBlocksSse2(text, position, limit, budget);
-    case kPortablePath: break;
-  }
-  return PassBlocksPortably(text, position, limit, budget);
-}
+typedef SjisWalk (*BlockWalk)(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget);
+
+static const BlockWalk kBlockWalks[kCodePaths] = {PassBlocksPortably, PassBlocksSse2, PassBlocksAvx2};
 
 /* The one walk: from a character start, while before limit (at most the
 ** length) and fewer than budget characters passed; blocks first when the
@@ -58,7 +51,7 @@ static SjisWalk PassBlocksOnPath(const uint8_t *text, uint32_t position, uint32_
 static inline SjisWalk Walk(const uint8_t *text, uint32_t length, uint32_t position, uint32_t limit, uint32_t budget) {
   uint32_t count = 0;
   if (position < limit && limit - position > kShortestBlockWalk && budget >= kShortestBlockWalk) {
-    const SjisWalk blocks = PassBlocksOnPath(text, position, limit, budget);
+    const SjisWalk blocks = kBlockWalks[ChosenCodePath()](text, position, limit, budget);
     position = blocks.position;
     count = blocks.count;
   }
@@ -71,21 +64,4 @@ SjisWalk SjisAdvanceChars(const uint8_t *text, uint32_t length, uint32_t start, 
 
 SjisWalk SjisAdvanceTo(const uint8_t *text, uint32_t length, uint32_t start, uint32_t target) {
   return Walk(text, length, start, target < length ? target : length, UINT32_MAX);
-}
-
-uint32_t SjisCharPosition(const uint8_t *text, uint32_t length, uint32_t target) {
-  return 1 + SjisAdvanceTo(text, length, 0, target).count;
-}
-
-void UpperAsciiSjis(uint8_t *bytes, uint32_t length) {
-  uint32_t index = 0;
-  while (index < length) {
-    uint8_t byte = bytes[index];
-    if (IsSjisLeadByte(byte)) {
-      index += SjisCharSize(bytes, length, index);
-      continue;
-    }
-    bytes[index] = AsciiUpper(byte);
-    ++index;
-  }
 }

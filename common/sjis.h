@@ -1,13 +1,19 @@
 /*
-** Shift-JIS characters: the one definition of a character that every walk in
-** both plug-ins applies.
+** Shift-JIS characters: the byte classes and the one definition of a
+** character that every walk, scan and case fold in the plug-ins applies.
 **
-** A character is one byte or two. It is two bytes when its first byte is a
-** lead byte (0x81-0x9F, 0xE0-0xFC) and a trail byte (0x40-0x7E, 0x80-0xFC)
-** follows inside the text; otherwise it is one byte. So a lead byte before a
-** byte that is no trail byte, or in the last position, stands alone, and the
-** byte behind a text is never read. The classes are fixed ranges: no locale
-** or code page is consulted.
+** A lead byte (0x81-0x9F, 0xE0-0xFC) may begin a double-byte character and
+** a trail byte (0x40-0x7E, 0x80-0xFC) may be its second byte; the classes
+** overlap. A character is one byte or two. It is two bytes when its first
+** byte is a lead byte and a trail byte follows inside the text; otherwise it
+** is one byte. So a lead byte before a byte that is no trail byte, or in the
+** last position, stands alone, and the byte behind a text is never read.
+** The letters A-Z and a-z lie in the trail range, so the second byte of a
+** double-byte character can look like a letter, but no letter is ever a
+** lead byte, in either case. The classes are fixed ranges: no locale or
+** code page is consulted. Their faster forms (machine-word lanes, vector
+** lanes) are checked against them by the compiler over every byte value
+** (lane_proofs.cpp).
 **
 ** A walk always begins at a character start (position 0, or a position an
 ** earlier walk reached): the value of a byte alone never says that a
@@ -18,7 +24,62 @@
 
 #include <stdint.h>
 
-#include "common/byte_classes.h"
+static constexpr bool IsSjisLeadByte(uint8_t byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+static constexpr bool IsSjisTrailByte(uint8_t byte) {
+  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
+
+static constexpr bool IsAsciiLetter(uint8_t byte) {
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
+
+/* a-z to A-Z; every other byte, 0x80-0xFF included, stays. */
+static constexpr uint8_t AsciiUpper(uint8_t byte) {
+  return byte >= 'a' && byte <= 'z' ? static_cast<uint8_t>(byte - 0x20) : byte;
+}
+
+/* A-Z to a-z; every other byte stays. */
+static constexpr uint8_t AsciiLower(uint8_t byte) {
+  return byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte + 0x20) : byte;
+}
+
+/*
+** The two cases of a letter differ in bit 5 alone, and setting bit 5 of
+** any byte gives a lower-case letter only when the byte was a letter. So a
+** byte is one of the two forms of the letter whose lower-case form is lower
+** exactly when the byte with bit 5 set equals lower; the scans that fold
+** case test many bytes that way at once.
+*/
+static constexpr uint8_t kCaseBit = 0x20;
+
+static constexpr bool IsEitherCaseOf(uint8_t byte, uint8_t lower) { return (byte | kCaseBit) == lower; }
+
+
+/*
+** The byte classes as vector code tests them, the same steps in every lane:
+** flip some bits, add an offset (wrapping), and ask whether the result is at
+** most a last value, which takes one unsigned saturating subtraction and a
+** comparison with zero. The trail class has one hole in its range, 0x7F,
+** tested apart.
+*/
+struct RangeRecipe {
+  uint8_t flip;
+  uint8_t offset;
+  uint8_t last;
+};
+
+static constexpr bool InRecipe(RangeRecipe recipe, uint8_t byte) {
+  return static_cast<uint8_t>((byte ^ recipe.flip) + recipe.offset) <= recipe.last;
+}
+
+/* Flipping bit 5 moves 0x81-0x9F and 0xE0-0xFC onto the one run 0xA1-0xDC. */
+static constexpr RangeRecipe kLeadRecipe = {0x20, 0x5F, 0x3B};
+static constexpr RangeRecipe kTrailRecipe = {0x00, 0xC0, 0xBC};
+static constexpr uint8_t kTrailHole = 0x7F;
+
 
 /* Length of the character starting at position (a character start before
 ** the end): 1 or 2. */
@@ -40,14 +101,5 @@ SjisWalk SjisAdvanceChars(const uint8_t *text, uint32_t length, uint32_t start, 
 ** exactly when it is a character start (or the end); when target is the
 ** second byte of a double-byte character it stops one past it. */
 SjisWalk SjisAdvanceTo(const uint8_t *text, uint32_t length, uint32_t start, uint32_t target);
-
-/* The 1-based number of the character at target: 1 plus the characters
-** before it. Inside a double-byte character, the number of the one after. */
-uint32_t SjisCharPosition(const uint8_t *text, uint32_t length, uint32_t target);
-
-/* Turns a-z into A-Z where the letter is a character of its own; both bytes
-** of a double-byte character keep their values. Reads and writes only the
-** length given. */
-void UpperAsciiSjis(uint8_t *bytes, uint32_t length);
 
 #endif

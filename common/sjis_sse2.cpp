@@ -1,5 +1,5 @@
 /* The block walk on the SSE2 path; this file alone is compiled for SSE2. */
-#include "common/block_walk.h"
+#include "common/lanes.h"
 #include "common/vector_blocks.h"
 
 SjisWalk PassBlocksSse2(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget) {

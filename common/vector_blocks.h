@@ -1,7 +1,7 @@
 /*
 ** The blocks of the vector paths, in one form for both: 32 bytes tested in
 ** every lane at once, in as many vectors as a block takes (two of SSE2's 16
-** bytes, one of AVX2's 32), with the byte classes' recipes (byte_classes.h)
+** bytes, one of AVX2's 32), with the byte classes' recipes (sjis.h)
 ** written once in the compiler's generic vector operations, and gathered
 ** into 32 bits. A path supplies only its vector type and the instructions
 ** that gather a vector's high bits and count bits (Lanes::MaskOf,
@@ -20,8 +20,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "common/block_bits.h"
-#include "common/byte_classes.h"
+#include "common/lanes.h"
+#include "common/sjis.h"
 
 namespace {
 

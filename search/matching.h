@@ -1,41 +1,42 @@
 /*
-** How a find is compared with the text, and how much comparing a search
-** may do before it hands over to a search with a linear bound.
+** Inside the engine: how a strategy compares a candidate, the budget of
+** comparisons that bounds a fast search, where a scan stands, and the one
+** table of kernels each path supplies.
 **
-** Three kinds of match:
-**   exact      every byte equal;
-**   folded     every byte equal once a-z are put to A-Z on both sides, the
-**              second bytes of double-byte characters included;
-**   confirmed  split by the characters of the find: a one-byte letter
-**              matches either case of itself, every other byte, both bytes
-**              of a double-byte character included, must be equal.
-** Letters are trail bytes and never lead bytes in either case, so a text
-** that matches a find in the confirmed way splits into the same characters
-** as the find, and the match is the equality of the two with their one-byte
-** letters uppercased.
-**
-** The fast searches filter candidates and then compare them, which on a
+** The fast kernels filter candidates and then compare them, which on a
 ** repetitive text can cost the find's length at every byte. Each keeps a
 ** budget of a few comparisons per byte it has passed and, once that is
-** spent, hands over to Two-Way (two_way.h), which never costs more than a
-** small multiple of the bytes.
+** spent, stops where it stands, and the engine hands over to Two-Way
+** (two_way.h), which never costs more than a small multiple of the bytes.
 */
 #ifndef KEL_SEARCH_MATCHING_H
 #define KEL_SEARCH_MATCHING_H
 
 #include <stdint.h>
 
-#include "common/byte_classes.h"
+#include "common/code_paths.h"
 #include "common/sjis.h"
+#include "search/search_engine.h"
 
-enum MatchKind { kExactMatch, kFoldedMatch, kConfirmedMatch };
+static constexpr bool FoldsCase(SearchStrategy strategy) { return strategy >= FoldedAligned; }
+static constexpr bool Confirms(SearchStrategy strategy) { return strategy == FoldedConfirmed; }
+static constexpr bool BeginsCharacters(SearchStrategy strategy) { return strategy != ExactUnaligned; }
 
-/* The index of the first byte of the find that the candidate does not
+/* The strategy whose raw candidates a scan of bytes gives: exact or folded
+** bytes, with no word of characters. */
+static constexpr SearchStrategy RawStrategy(SearchStrategy strategy) {
+  return FoldsCase(strategy) ? FoldedAligned : ExactUnaligned;
+}
+
+/*
+** The index of the first byte of the find that the candidate does not
 ** match, from index first on; findLength when there is none. The candidate
-** has findLength bytes. */
-static inline uint32_t MismatchAt(MatchKind kind, const uint8_t *candidate, const uint8_t *find, uint32_t first,
-                                  uint32_t findLength) {
-  if (kind == kConfirmedMatch) {
+** has findLength bytes. The confirmed strategy compares the whole find, by
+** its characters, whatever first is.
+*/
+template <SearchStrategy kStrategy>
+static inline uint32_t MismatchAt(const uint8_t *candidate, const uint8_t *find, uint32_t first, uint32_t findLength) {
+  if (Confirms(kStrategy)) {
     for (uint32_t position = 0; position < findLength;) {
       const uint32_t size = SjisCharSize(find, findLength, position);
       if (size == 1 && IsAsciiLetter(find[position])) {
@@ -49,13 +50,23 @@ static inline uint32_t MismatchAt(MatchKind kind, const uint8_t *candidate, cons
     return findLength;
   }
   uint32_t index = first;
-  if (kind == kExactMatch) {
-    while (index < findLength && candidate[index] == find[index]) ++index;
-  } else {
+  if (FoldsCase(kStrategy)) {
     while (index < findLength && AsciiUpper(candidate[index]) == AsciiUpper(find[index])) ++index;
+  } else {
+    while (index < findLength && candidate[index] == find[index]) ++index;
   }
   return index;
 }
+
+/* A range shorter than this is searched in one plain pass, comparing the
+** find wherever its first byte stands: setting up a scan would cost more. */
+static const uint32_t kShortRange = 64;
+
+/* A range shorter than this is searched without the skip table: filling its
+** 256 entries would cost more than the scan. */
+static const uint32_t kShortestTableText = 256;
+
+static const uint32_t kWorkPerByte = 4;
 
 /* What a fast search may spend on comparisons: kWorkPerByte for each byte
 ** it has passed since origin, and a start that lets a few candidates of a
@@ -66,51 +77,80 @@ struct WorkBudget {
   uint32_t slack;
 };
 
-/* Where a search of raw matches stands: at resume, every earlier window is
-** ruled out; found says that resume is a match, overspent that the search
-** spent its budget and hands over at resume. */
-struct ByteScan {
-  uint32_t resume;
-  bool found;
-  bool overspent;
-};
-
-/* A match, whose comparisons are spent too: a caller may pass over it and
-** search on. */
-static inline ByteScan ScanFound(uint32_t match, WorkBudget *budget, uint32_t comparisons) {
-  budget->spent += comparisons;
-  ByteScan scan = {match, true, false};
-  return scan;
-}
-static inline ByteScan ScanStopped(uint32_t resume, bool overspent) {
-  ByteScan scan = {resume, false, overspent};
-  return scan;
-}
-
-/* The same for a search by characters: at resume every earlier raw
-** candidate is ruled out, and cursor is a character start no more than one
-** past resume, with the characters from the search's start to it. When
-** found, resume is the match and cursor.count the characters before it. */
-struct CharScan {
+/*
+** Where a scan stands. At resume every earlier window is ruled out. cursor
+** is a character start no more than one past resume, with the characters
+** from the search's start to it (kept by the searches by characters only).
+** found says that resume is a match, and then cursor is the match with the
+** characters before it; overspent says that the budget is spent and the
+** search hands over at resume.
+*/
+struct RangeScan {
   uint32_t resume;
   SjisWalk cursor;
   bool found;
   bool overspent;
 };
 
-static const uint32_t kWorkPerByte = 4;
+/* A kernel: the scan carried on over text[scan.resume .. length). */
+typedef RangeScan (*RangeSearch)(const uint8_t *text, uint32_t length, RangeScan scan, const uint8_t *find,
+                                 uint32_t findLength, WorkBudget *budget);
+
+/*
+** Each path's kernels. findByte takes one exact byte anywhere, in a range of
+** at least kShortRange bytes, and answers its offset or the length.
+** findBytes is ExactUnaligned that counts no characters, the byte-wise
+** search; findChars holds each strategy, counting characters from a
+** character start. A vector kernel stops, not found and not overspent, a
+** block or a find's length from the end, where the portable kernel of the
+** same kind finishes; the portable kernels run to the end.
+*/
+struct PathSearches {
+  uint32_t (*findByte)(const uint8_t *text, uint32_t length, uint32_t from, uint8_t byte);
+  RangeSearch findBytes;
+  RangeSearch findChars[kSearchStrategies];
+};
+
+extern const PathSearches kPortableSearches;
+/* The portable kernels' one table of shift distances, rebuilt by each
+** search that uses it, and its builders (portable_scans.cpp). */
+extern int32_t SkipTable[256];
+void BuildSkipTable(const uint8_t *find, uint32_t findLength);
+void BuildFoldedSkipTable(const uint8_t *find, uint32_t findLength);
+
+extern const PathSearches kSse2Searches;
+extern const PathSearches kAvx2Searches;
+
+/* A scan with a match at position (the cursor is the caller's to set),
+** whose comparisons are spent too: a caller may pass over it and search on. */
+static inline RangeScan ScanFound(RangeScan scan, uint32_t position, WorkBudget *budget, uint32_t comparisons) {
+  budget->spent += comparisons;
+  scan.resume = position;
+  scan.found = true;
+  return scan;
+}
+
+static inline RangeScan ScanStopped(RangeScan scan, uint32_t resume, bool overspent) {
+  scan.resume = resume;
+  scan.found = false;
+  scan.overspent = overspent;
+  return scan;
+}
 
 #ifdef KEL_TEST_HOOKS
-/* The test build's hooks into every search. */
-extern bool gStartWithTwoWay;     /* go to Two-Way at once */
-extern int64_t gWorkSlack;        /* when not negative, the budget's start */
-extern uint64_t gComparisonsMade; /* the comparisons of all searches so far */
+/* The test build's hooks into every search (tests/support/test_hooks.cpp). */
+struct EngineHooks {
+  bool startWithTwoWay; /* go to Two-Way at once */
+  int64_t workSlack;    /* when not negative, the budget's start */
+  uint64_t comparisons; /* the comparisons of all searches so far */
+};
+extern EngineHooks gEngineHooks;
 #endif
 
 static inline WorkBudget NewWorkBudget(uint32_t origin, uint32_t findLength) {
   WorkBudget budget = {0, origin, 256 + 2 * findLength};
 #ifdef KEL_TEST_HOOKS
-  if (gWorkSlack >= 0) budget.slack = static_cast<uint32_t>(gWorkSlack);
+  if (gEngineHooks.workSlack >= 0) budget.slack = static_cast<uint32_t>(gEngineHooks.workSlack);
 #endif
   return budget;
 }
@@ -121,24 +161,29 @@ static inline bool Overspends(WorkBudget *budget, uint32_t work, uint32_t positi
   return budget->spent > static_cast<uint64_t>(kWorkPerByte) * (position - budget->origin) + budget->slack;
 }
 
-/* Whether a search goes to Two-Way at once, before any fast search: only
-** in the test build, to run Two-Way over every input. */
+/* Whether a search goes to Two-Way at once, before any fast kernel: in the
+** test build on request, and in the benchmark's Two-Way plug-in always. */
 static inline bool StartsWithTwoWay(void) {
-#ifdef KEL_TEST_HOOKS
-  return gStartWithTwoWay;
+#if defined(KEL_TEST_HOOKS)
+  return gEngineHooks.startWithTwoWay;
+#elif defined(KEL_START_WITH_TWO_WAY)
+  return true;
 #else
   return false;
 #endif
 }
 
-/* The comparisons of the fast searches and of Two-Way, counted for the
-** test that shows a linear bound. */
-static inline void CountComparisons(uint64_t comparisons) {
+/* Comparisons, tallied for the test that shows a linear bound; the product
+** keeps no tally at all. */
 #ifdef KEL_TEST_HOOKS
-  gComparisonsMade += comparisons;
+typedef uint64_t ComparisonTally;
+static inline void Tally(ComparisonTally *tally, uint64_t count) { *tally += count; }
+static inline void ReportComparisons(uint64_t count) { gEngineHooks.comparisons += count; }
 #else
-  (void)comparisons;
+struct ComparisonTally {};
+static inline void Tally(ComparisonTally *, uint64_t) {}
+template <typename Count>
+static inline void ReportComparisons(Count) {}
 #endif
-}
 
 #endif

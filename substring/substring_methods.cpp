@@ -1,4 +1,8 @@
 /*
+** The substring plug-in: its four methods and the method table that its
+** PluginEntry registers, in table order, the character-wise form of each
+** method before its byte-wise twin.
+**
 ** kel_Mid(Source, Start), kel_LenMid(Source, Start, Length),
 ** kel_MidB(Source, Start) and kel_LenMidB(Source, Start, Length).
 **
@@ -28,7 +32,6 @@
 
 #include "common/host_boundary.h"
 #include "common/sjis.h"
-#include "substring/build_string.h"
 
 static const SubstringRange kEmptyRange = {nullptr, 0};
 
@@ -71,16 +74,29 @@ static HostString CutSubstring(HostString source, int32_t start, uint32_t count,
   return REALBuildString(range.bytes, static_cast<int32_t>(range.byteCount));
 }
 
-HostString KEL_CDECL kel_Mid(HostString source, int32_t start) { return CutSubstring(source, start, kToTheEnd, true); }
+static HostString KEL_CDECL kel_Mid(HostString source, int32_t start) { return CutSubstring(source, start, kToTheEnd, true); }
 
-HostString KEL_CDECL kel_MidB(HostString source, int32_t start) {
+static HostString KEL_CDECL kel_MidB(HostString source, int32_t start) {
   return CutSubstring(source, start, kToTheEnd, false);
 }
 
-HostString KEL_CDECL kel_LenMid(HostString source, int32_t start, int32_t length) {
+static HostString KEL_CDECL kel_LenMid(HostString source, int32_t start, int32_t length) {
   return CutSubstring(source, start, CountOfLength(length), true);
 }
 
-HostString KEL_CDECL kel_LenMidB(HostString source, int32_t start, int32_t length) {
+static HostString KEL_CDECL kel_LenMidB(HostString source, int32_t start, int32_t length) {
   return CutSubstring(source, start, CountOfLength(length), false);
+}
+
+static const MethodDefinition kSubstringMethods[] = {
+    {reinterpret_cast<MethodFunction>(kel_Mid), nullptr, "kel_Mid(Source as String, Start as Integer) as String"},
+    {reinterpret_cast<MethodFunction>(kel_MidB), nullptr, "kel_MidB(Source as String, Start as Integer) as String"},
+    {reinterpret_cast<MethodFunction>(kel_LenMid), nullptr,
+     "kel_LenMid(Source as string, Start as Integer, Length as Integer) as String"},
+    {reinterpret_cast<MethodFunction>(kel_LenMidB), nullptr,
+     "kel_LenMidB(Source as string, Start as Integer, Length as Integer) as String"},
+};
+
+void PluginEntry(void) {
+  for (const MethodDefinition &definition : kSubstringMethods) PluginRegisterMethod(&definition);
 }

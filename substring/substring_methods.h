@@ -1,6 +1,6 @@
 /*
-** The substring plug-in's four method functions, and the two cuts they are
-** made of, on bytes and lengths alone.
+** The two cuts that the substring plug-in's methods are made of, on bytes
+** and lengths alone.
 */
 #ifndef KEL_SUBSTRING_SUBSTRING_METHODS_H
 #define KEL_SUBSTRING_SUBSTRING_METHODS_H
@@ -23,10 +23,5 @@ SubstringRange CharRange(const uint8_t *text, uint32_t textLength, uint32_t char
 /* At most byteCount bytes from the byte at offset first; empty when first
 ** is at or past the end. */
 SubstringRange ByteRange(const uint8_t *text, uint32_t textLength, uint32_t first, uint32_t byteCount);
-
-HostString KEL_CDECL kel_Mid(HostString source, int32_t start);
-HostString KEL_CDECL kel_MidB(HostString source, int32_t start);
-HostString KEL_CDECL kel_LenMid(HostString source, int32_t start, int32_t length);
-HostString KEL_CDECL kel_LenMidB(HostString source, int32_t start, int32_t length);
 
 #endif

@@ -1,0 +1,129 @@
+/*
+** The kernels of the vector paths, in one form for both: 32 bytes at a
+** time, the find's first and last bytes tested in every lane of a block and
+** of the block that lies the find's length on, so that a bit set in both
+** marks a window whose ends match. Only those windows are compared, and a
+** find of one or two bytes needs no comparison at all. Only the files
+** compiled for a vector path include this.
+**
+** A search by characters learns in the same pass where characters begin
+** (SecondBytesOf, lanes.h), keeps a candidate only at a character start
+** when its strategy asks, and counts the characters before a match with a
+** population count. The byte-wise search needs no character bits at all.
+**
+** Blocks go while every byte that they and their neighbours read lies
+** inside the text; what is left, a block or a find's length from the end,
+** is for the portable kernel to finish, as is a search whose comparisons
+** run over its budget.
+*/
+#ifndef KEL_SEARCH_BLOCK_SEARCH_H
+#define KEL_SEARCH_BLOCK_SEARCH_H
+
+#include "common/lanes.h"
+#include "search/matching.h"
+
+namespace {
+
+/* Lanes equal to byte, or either case of it when it is a letter and case
+** does not count. */
+template <class Blocks>
+static inline typename Blocks::Bits CandidateBits(const uint8_t *block, uint8_t byte, bool eitherCase) {
+  return eitherCase ? Blocks::EitherCaseBits(block, AsciiLower(byte)) : Blocks::EqualBits(block, byte);
+}
+
+/* Whether windows may start anywhere in a block at position: the block, the
+** byte behind it (withPairs) and the block under the find's last byte are
+** inside the text. */
+static inline bool BlockFits(uint32_t length, uint32_t position, uint32_t blockBytes, uint32_t tail, bool withPairs) {
+  const uint32_t left = length - position;
+  return left > tail && left - tail >= blockBytes && (!withPairs || left > blockBytes);
+}
+
+/* The first byte from from on equal to byte, for a range of a block or
+** more. The last block is read where it ends at the text's end, with the
+** bits that the blocks before have covered shifted out. */
+template <class Blocks>
+static uint32_t FindByteInBlocks(const uint8_t *text, uint32_t length, uint32_t from, uint8_t byte) {
+  const uint32_t kBytes = Blocks::kBytes;
+  uint32_t position = from;
+  for (; length - position >= kBytes; position += kBytes) {
+    const typename Blocks::Bits bits = Blocks::EqualBits(text + position, byte);
+    if (bits != 0) return position + Blocks::LowestBit(bits);
+  }
+  if (position == length) return length;
+  const uint32_t lastBlock = length - kBytes;
+  const typename Blocks::Bits bits = Blocks::EqualBits(text + lastBlock, byte) >> (position - lastBlock);
+  return bits != 0 ? position + Blocks::LowestBit(bits) : length;
+}
+
+/*
+** The first match from scan.resume on, compared as kStrategy says; with
+** kCounts the search starts at a character start and the cursor counts the
+** characters that begin in each block passed. A strategy that begins
+** characters always counts: its candidates need the same bits.
+*/
+template <class Blocks, SearchStrategy kStrategy, bool kCounts>
+static RangeScan FindInBlocks(const uint8_t *text, uint32_t length, RangeScan scan, const uint8_t *find,
+                              uint32_t findLength, WorkBudget *budget) {
+  typedef typename Blocks::Bits Bits;
+  const bool kCharacters = kCounts || BeginsCharacters(kStrategy);
+  const uint32_t kBytes = Blocks::kBytes;
+  const uint32_t tail = findLength - 1;
+  const bool firstEitherCase = FoldsCase(kStrategy) && IsAsciiLetter(find[0]);
+  const bool lastEitherCase = FoldsCase(kStrategy) && IsAsciiLetter(find[tail]);
+  /* A confirmed find is compared whole: its last byte may be a second
+  ** byte, which the either-case filter let through. */
+  const uint32_t first = Confirms(kStrategy) ? 0 : 1;
+  const uint32_t end = Confirms(kStrategy) ? findLength : tail;
+  const bool filterDecides = findLength <= 2 && !Confirms(kStrategy);
+  uint32_t position = scan.resume, count = 0, secondByte = 0;
+  for (; BlockFits(length, position, kBytes, tail, kCharacters); position += kBytes) {
+    const uint8_t *block = text + position;
+    Bits candidates = CandidateBits<Blocks>(block, find[0], firstEitherCase) &
+                      CandidateBits<Blocks>(block + tail, find[tail], lastEitherCase);
+    /* Every block's bits, as in the walk of the vector paths (lanes.h). */
+    Bits starts = 0;
+    uint32_t behind = 0;
+    if (kCharacters) {
+      const SecondByteBits<Bits> found = SecondBytesOf(Blocks::PairBits(block), secondByte);
+      starts = ~found.inside;
+      behind = found.behind;
+      if (BeginsCharacters(kStrategy)) candidates &= starts;
+    }
+    while (candidates != 0) {
+      const uint32_t bit = Blocks::LowestBit(candidates);
+      const uint32_t candidate = position + bit;
+      const uint32_t mismatch = filterDecides ? end : MismatchAt<kStrategy>(text + candidate, find, first, end);
+      if (mismatch == end) {
+        scan.cursor.position = candidate;
+        scan.cursor.count += count + (kCharacters ? Blocks::CountBits(starts & BitsBelow<Bits>(bit)) : 0);
+        return ScanFound(scan, candidate, budget, 0);
+      }
+      if (Overspends(budget, mismatch + 1, candidate)) {
+        scan.cursor.position = position + secondByte;
+        scan.cursor.count += count;
+        return ScanStopped(scan, candidate + 1, true);
+      }
+      candidates &= candidates - 1;
+    }
+    if (kCharacters) {
+      count += Blocks::CountBits(starts);
+      secondByte = behind;
+    }
+  }
+  scan.cursor.position = position + secondByte;
+  scan.cursor.count += count;
+  return ScanStopped(scan, position, false);
+}
+
+template <class Blocks>
+static constexpr PathSearches SearchesOf() {
+  return PathSearches{FindByteInBlocks<Blocks>,
+                      FindInBlocks<Blocks, ExactUnaligned, false>,
+                      {FindInBlocks<Blocks, ExactUnaligned, true>, FindInBlocks<Blocks, ExactAligned, true>,
+                       FindInBlocks<Blocks, FoldedAligned, true>, FindInBlocks<Blocks, FoldedConfirmed, true>}};
+}
+
+} /* namespace */
+
+#endif

@@ -1,5 +1,0 @@
-/* The searches of the AVX2 path; this file alone is compiled for AVX2. */
-#include "common/vector_blocks.h"
-#include "search/find_blocks.h"
-
-const PathSearches kAvx2Searches = SearchesOf<Avx2Blocks>();

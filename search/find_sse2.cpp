@@ -1,5 +1,0 @@
-/* The searches of the SSE2 path; this file alone is compiled for SSE2. */
-#include "common/vector_blocks.h"
-#include "search/find_blocks.h"
-
-const PathSearches kSse2Searches = SearchesOf<Sse2Blocks>();

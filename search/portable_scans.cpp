@@ -1,0 +1,250 @@
+/*
+** The portable path's kernels, in plain integers: what a processor without
+** SSE2 runs, the readable reference that the vector kernels are tested
+** against, and what finishes the last bytes of a vector search.
+**
+** Raw candidates come from the scan that fits the find: the C runtime's
+** memchr for one byte, a word of lanes at a time (lanes.h) for either case
+** of one byte and for a pair, the skip loop over a range long enough to
+** repay its table, and a scan of the find's first byte otherwise. A search
+** by characters walks its cursor, always a character start, forward to each
+** raw candidate, so the text is walked once however many are passed over.
+** Every scan reads nothing outside the text.
+*/
+#include <string.h>
+
+#include "common/lanes.h"
+#include "search/matching.h"
+
+/* ---- One byte, a pair ----------------------------------------------------- */
+
+static const uint8_t *FindByte(const uint8_t *text, uint32_t textLength, uint8_t byte) {
+  const void *hit = memchr(text, byte, textLength);
+  return hit != nullptr ? static_cast<const uint8_t *>(hit) : text + textLength;
+}
+
+/*
+** A byte that is no letter is its own only form. For a letter, past the
+** first few bytes the scan tests two words at a time for a byte that is
+** either form of it (see IsEitherCaseOf), then finds which one it was byte
+** by byte. Near hits, common where many candidates are passed over, cost no
+** wide test.
+*/
+static const uint8_t *FindEitherCase(const uint8_t *text, uint32_t textLength, uint8_t byte) {
+  if (!IsAsciiLetter(byte)) return FindByte(text, textLength, byte);
+  const uint8_t lower = AsciiLower(byte);
+  const uint32_t nearBytes = textLength < 8 ? textLength : 8;
+  uint32_t index = 0;
+  for (; index < nearBytes; ++index)
+    if (IsEitherCaseOf(text[index], lower)) return text + index;
+  const Word caseBits = SplatByte(kCaseBit);
+  for (; textLength - index >= 2 * kWordBytes; index += 2 * kWordBytes) {
+    const Word first = (LoadWord(text + index) | caseBits) ^ SplatByte(lower);
+    const Word second = (LoadWord(text + index + kWordBytes) | caseBits) ^ SplatByte(lower);
+    if (HasZeroLane(first) || HasZeroLane(second)) break;
+  }
+  for (; index < textLength; ++index)
+    if (IsEitherCaseOf(text[index], lower)) return text + index;
+  return text + textLength;
+}
+
+template <bool kFolded>
+static inline const uint8_t *FindFirstByte(const uint8_t *text, uint32_t textLength, uint8_t byte) {
+  return kFolded ? FindEitherCase(text, textLength, byte) : FindByte(text, textLength, byte);
+}
+
+/* A word of lanes at a time, each lane holding the first byte with the
+** second behind it, while the word behind the one tested is inside. */
+static uint32_t FindPair(const uint8_t *text, uint32_t length, uint32_t from, uint8_t first, uint8_t second) {
+  uint32_t position = from;
+  for (; length - position > kWordBytes; position += kWordBytes) {
+    const Word pairs = EqualLanes(LoadWord(text + position), first) & EqualLanes(LoadWord(text + position + 1), second);
+    if (pairs != 0) return position + static_cast<uint32_t>(__builtin_ctzll(pairs)) / 8;
+  }
+  for (; length - position >= 2; ++position)
+    if (text[position] == first && text[position + 1] == second) return position;
+  return length;
+}
+
+static uint32_t FindBytePortably(const uint8_t *text, uint32_t length, uint32_t from, uint8_t byte) {
+  return static_cast<uint32_t>(FindByte(text + from, length - from, byte) - text);
+}
+
+/* ---- The skip table ------------------------------------------------------- */
+
+/*
+** Boyer-Moore with the bad-character rule alone. For a byte that occurs in
+** the find (folded: either case form of a find byte), the distance from its
+** last occurrence to the find's last byte; m for every other byte. So only
+** the last byte (and its other case) has entry 0, and the skip loop stops
+** exactly at the candidates that must be compared. One table serves the
+** process: every search that uses it builds it first.
+*/
+int32_t SkipTable[256];
+
+/* A find byte at index j sets the entries of its keys to m - 1 - j; later
+** occurrences overwrite earlier ones, so each entry ends with the distance
+** from the last occurrence. */
+void BuildSkipTable(const uint8_t *find, uint32_t findLength) {
+  for (int entry = 0; entry < 256; ++entry) SkipTable[entry] = static_cast<int32_t>(findLength);
+  for (uint32_t index = 0; index < findLength; ++index)
+    SkipTable[find[index]] = static_cast<int32_t>(findLength - 1 - index);
+}
+
+void BuildFoldedSkipTable(const uint8_t *find, uint32_t findLength) {
+  for (int entry = 0; entry < 256; ++entry) SkipTable[entry] = static_cast<int32_t>(findLength);
+  for (uint32_t index = 0; index < findLength; ++index) {
+    const int32_t distance = static_cast<int32_t>(findLength - 1 - index);
+    SkipTable[AsciiUpper(find[index])] = distance;
+    SkipTable[AsciiLower(find[index])] = distance;
+  }
+}
+
+template <bool kFolded>
+static inline uint8_t KeyOf(uint8_t byte) {
+  return kFolded ? AsciiUpper(byte) : byte;
+}
+
+/*
+** The skip loop over text[from .. textLength), for a find of two bytes or
+** more with the table built from it. position is the text offset under the
+** find's last byte. Offsets stay below textLength + findLength, which
+** fits: the text and the find both lie in the address space that size_t
+** spans. Every comparison of a candidate is spent from the budget.
+*/
+template <bool kFolded>
+static RangeScan SkipScan(const uint8_t *text, uint32_t textLength, RangeScan scan, const uint8_t *find,
+                          uint32_t findLength, WorkBudget *budget) {
+  if (findLength > textLength - scan.resume) return ScanStopped(scan, textLength, false);
+  const size_t last = textLength - 1;
+  const size_t tail = findLength - 1;
+  size_t position = scan.resume + tail;
+  for (;;) {
+    /* The raw byte serves as the key here too: a folded table gives a
+    ** letter's two forms the same entry. */
+    int32_t shift;
+    while ((shift = SkipTable[text[position]]) != 0) {
+      position += static_cast<size_t>(shift);
+      if (position > last) return ScanStopped(scan, textLength, false);
+    }
+    /* The byte under the tail has entry 0, so it matches the last find byte. */
+    const uint8_t *window = text + (position - tail);
+    size_t index = tail;
+    while (index > 0 && KeyOf<kFolded>(window[index - 1]) == KeyOf<kFolded>(find[index - 1])) --index;
+    if (index == 0) return ScanFound(scan, static_cast<uint32_t>(position - tail), budget, findLength);
+    const size_t mismatch = position - tail + index - 1;
+    const size_t candidate = mismatch + static_cast<size_t>(SkipTable[KeyOf<kFolded>(text[mismatch])]);
+    if (Overspends(budget, static_cast<uint32_t>(tail - index + 1), static_cast<uint32_t>(position - tail)))
+      return ScanStopped(scan, static_cast<uint32_t>(position - tail + 1), true);
+    /* Never backwards, and at least one byte on. */
+    position = candidate > position ? candidate : position + 1;
+    if (position > last) return ScanStopped(scan, textLength, false);
+  }
+}
+
+/* ---- Raw candidates ------------------------------------------------------- */
+
+/* Candidates from a scan of the first byte, each compared. */
+template <bool kFolded>
+static RangeScan ScanFirstBytes(const uint8_t *text, uint32_t length, RangeScan scan, const uint8_t *find,
+                                uint32_t findLength, WorkBudget *budget) {
+  const SearchStrategy kRaw = kFolded ? FoldedAligned : ExactUnaligned;
+  if (length < findLength || scan.resume > length - findLength) return ScanStopped(scan, length, false);
+  const uint32_t last = length - findLength;
+  uint32_t position = scan.resume;
+  while (position <= last) {
+    const uint32_t candidate =
+        static_cast<uint32_t>(FindFirstByte<kFolded>(text + position, last + 1 - position, find[0]) - text);
+    if (candidate > last) break;
+    const uint32_t mismatch = MismatchAt<kRaw>(text + candidate, find, 1, findLength);
+    if (mismatch == findLength) return ScanFound(scan, candidate, budget, findLength);
+    position = candidate + 1;
+    if (Overspends(budget, mismatch, candidate)) return ScanStopped(scan, position, true);
+  }
+  return ScanStopped(scan, length, false);
+}
+
+static RangeScan FoundOrEnd(RangeScan scan, uint32_t match, uint32_t length, WorkBudget *budget, uint32_t findLength) {
+  return match < length ? ScanFound(scan, match, budget, findLength) : ScanStopped(scan, length, false);
+}
+
+/* The first raw candidate from scan.resume on, exact or folded. */
+template <bool kFolded>
+static RangeScan NextRawCandidate(const uint8_t *text, uint32_t length, RangeScan scan, const uint8_t *find,
+                                  uint32_t findLength, bool withTable, WorkBudget *budget) {
+  if (findLength == 1) {
+    const uint8_t *hit = FindFirstByte<kFolded>(text + scan.resume, length - scan.resume, find[0]);
+    return FoundOrEnd(scan, static_cast<uint32_t>(hit - text), length, budget, findLength);
+  }
+  if (findLength == 2 && !kFolded)
+    return FoundOrEnd(scan, FindPair(text, length, scan.resume, find[0], find[1]), length, budget, findLength);
+  if (withTable) return SkipScan<kFolded>(text, length, scan, find, findLength, budget);
+  return ScanFirstBytes<kFolded>(text, length, scan, find, findLength, budget);
+}
+
+/* ---- The kernels ---------------------------------------------------------- */
+
+/* The skip table repays its 256 entries over a long range, for a find that
+** the pair and byte scans do not take; whether it was built. */
+template <bool kFolded>
+static bool BuildsTable(uint32_t length, uint32_t from, const uint8_t *find, uint32_t findLength) {
+  if (findLength <= 2 || length - from < kShortestTableText) return false;
+  if (kFolded)
+    BuildFoldedSkipTable(find, findLength);
+  else
+    BuildSkipTable(find, findLength);
+  return true;
+}
+
+static RangeScan FindBytesPortably(const uint8_t *text, uint32_t length, RangeScan scan, const uint8_t *find,
+                                   uint32_t findLength, WorkBudget *budget) {
+  const bool withTable = BuildsTable<false>(length, scan.resume, find, findLength);
+  return NextRawCandidate<false>(text, length, scan, find, findLength, withTable, budget);
+}
+
+/*
+** A search by characters over the raw candidates. A candidate that the
+** cursor steps over begins on a second byte: the search resumes where the
+** cursor stopped, one past it. A confirmed candidate is compared once more
+** in place, and one that fails is passed by its first character.
+*/
+template <SearchStrategy kStrategy>
+static RangeScan FindCharsPortably(const uint8_t *text, uint32_t length, RangeScan scan, const uint8_t *find,
+                                   uint32_t findLength, WorkBudget *budget) {
+  const bool kFolded = FoldsCase(kStrategy);
+  const bool withTable = BuildsTable<kFolded>(length, scan.resume, find, findLength);
+  for (;;) {
+    const RangeScan raw = NextRawCandidate<kFolded>(text, length, scan, find, findLength, withTable, budget);
+    scan.resume = raw.resume;
+    scan.overspent = raw.overspent;
+    if (!raw.found) return scan;
+    const uint32_t candidate = raw.resume;
+    const SjisWalk step = SjisAdvanceTo(text, length, scan.cursor.position, candidate);
+    scan.cursor.position = step.position;
+    scan.cursor.count += step.count;
+    scan.found = !BeginsCharacters(kStrategy) || scan.cursor.position == candidate;
+    if (scan.found && Confirms(kStrategy)) {
+      const uint32_t mismatch = MismatchAt<kStrategy>(text + candidate, find, 0, findLength);
+      scan.found = mismatch == findLength;
+      if (!scan.found) {
+        scan.cursor.position += SjisCharSize(text, length, candidate);
+        scan.cursor.count += 1;
+        scan.overspent = Overspends(budget, mismatch + 1, candidate);
+      }
+    }
+    if (scan.found) return scan;
+    scan.resume = scan.cursor.position;
+    /* A raw candidate passed over has cost its comparisons too. */
+    if (scan.overspent || Overspends(budget, 0, candidate)) {
+      scan.overspent = true;
+      return scan;
+    }
+  }
+}
+
+const PathSearches kPortableSearches = {
+    FindBytePortably,
+    FindBytesPortably,
+    {FindCharsPortably<ExactUnaligned>, FindCharsPortably<ExactAligned>, FindCharsPortably<FoldedAligned>,
+     FindCharsPortably<FoldedConfirmed>},
+};

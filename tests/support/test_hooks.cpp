@@ -1,0 +1,29 @@
+/*
+** The test build's hooks (test_hooks.h): where the hooked cores read the
+** path they are forced to, how they spend their budget, and where they
+** count comparisons.
+*/
+#include "tests/support/test_hooks.h"
+
+#include "search/matching.h"
+
+EngineHooks gEngineHooks = {false, -1, 0};
+
+void ForceCodePath(CodePath path) { __atomic_store_n(&gChosenPathPlusOne, path + 1, __ATOMIC_RELAXED); }
+
+void SetTestHooks(CodePath path, BudgetMode budget) {
+  ForceCodePath(path);
+  gEngineHooks.workSlack = budget == kBudgetSpentAtOnce ? 0 : -1;
+  gEngineHooks.startWithTwoWay = budget == kTwoWayAlone;
+}
+
+uint64_t TakeComparisons(void) {
+  const uint64_t comparisons = gEngineHooks.comparisons;
+  gEngineHooks.comparisons = 0;
+  return comparisons;
+}
+
+KEL_EXPORT void KEL_CDECL KelSetTestHooks(int32_t path, int32_t budget) {
+  __atomic_store_n(&gChosenPathPlusOne, 0, __ATOMIC_RELAXED);
+  SetTestHooks(path < 0 ? ChosenCodePath() : static_cast<CodePath>(path), static_cast<BudgetMode>(budget));
+}

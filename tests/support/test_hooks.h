@@ -1,0 +1,33 @@
+/*
+** The test build's hooks into the cores, for the test programs that link
+** the hooked cores and for the test plug-ins NAME_hooked, which export
+** KelSetTestHooks beside REALPluginMain. No deliverable links them.
+*/
+#ifndef KEL_TESTS_SUPPORT_TEST_HOOKS_H
+#define KEL_TESTS_SUPPORT_TEST_HOOKS_H
+
+#include <stdint.h>
+
+#include "common/code_paths.h"
+#include "common/host_interface.h"
+
+/* How the searches may spend their comparisons. */
+enum BudgetMode {
+  kBudgetAsBuilt,     /* as the deliverables spend it */
+  kBudgetSpentAtOnce, /* no slack: a hand-over to Two-Way in the middle of a text */
+  kTwoWayAlone        /* Two-Way from the start */
+};
+
+/* The path and budget from now on; the caller has checked that the
+** processor runs the path. */
+void SetTestHooks(CodePath path, BudgetMode budget);
+
+/* The comparisons of every search since the last call, and the count reset. */
+uint64_t TakeComparisons(void);
+
+/* The same through a loaded test plug-in: path is a CodePath, or -1 for
+** the path that the processor check chooses. */
+KEL_EXPORT void KEL_CDECL KelSetTestHooks(int32_t path, int32_t budget);
+typedef void(KEL_CDECL *SetTestHooksFunction)(int32_t path, int32_t budget);
+
+#endif
