@@ -357,6 +357,9 @@ int main(int argc, char **argv) {
       paths.push_back(path);
     }
   }
+  /* The host's log of what the plug-ins did would keep a copy of every
+  ** result they build; kelcall never reads it. */
+  HostSetRecording(false);
   std::vector<int> loaded;
   for (const std::string &path : paths) {
     std::string error;

@@ -5,7 +5,9 @@
 # standard input, "out: X" / "err: X" one expected line of standard output /
 # error, "out-hex: XX..." expected output bytes in hexadecimal (for output
 # that is no UTF-8), "out-has: X" a text that some line of standard output
-# must hold (the rest of the output is then not compared), "err-has: X"
+# must hold (the rest of the output is then not compared), "out-size: N"
+# the expected byte count of the output (which then goes to a file and is
+# not compared otherwise, for output too long to hold), "err-has: X"
 # likewise for standard error, "exit: N" the expected status (0 when not
 # given). "stdin-file: PATH" gives a file's bytes as standard input
 # instead of the stdin lines (for bytes a case line cannot hold), and
@@ -37,6 +39,7 @@ set(input "")
 set(expected_out "")
 set(expected_out_hex "")
 set(expected_out_parts)
+set(expected_out_size "")
 set(expected_err "")
 set(expected_err_parts)
 set(input_from "")
@@ -62,6 +65,8 @@ foreach(line IN LISTS case_lines)
     string(APPEND expected_out_hex "${hex}")
   elseif(line MATCHES "^out-has: ?(.*)$")
     list(APPEND expected_out_parts "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^out-size: ([0-9]+)$")
+    set(expected_out_size ${CMAKE_MATCH_1})
   elseif(line MATCHES "^err-has: ?(.*)$")
     list(APPEND expected_err_parts "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^stdin-file: (.+)$")
@@ -98,14 +103,30 @@ file(WRITE ${input_file} "${input}")
 if(input_from)
   set(input_file ${input_from})
 endif()
-execute_process(COMMAND ${runner} ${TOOL} ${arguments}
-                INPUT_FILE ${input_file}
-                OUTPUT_VARIABLE actual_out
-                ERROR_VARIABLE actual_err
-                RESULT_VARIABLE actual_exit)
+set(output_file ${WORK}/${case_name}.stdout)
+if(NOT expected_out_size STREQUAL "")
+  execute_process(COMMAND ${runner} ${TOOL} ${arguments}
+                  INPUT_FILE ${input_file}
+                  OUTPUT_FILE ${output_file}
+                  ERROR_VARIABLE actual_err
+                  RESULT_VARIABLE actual_exit)
+else()
+  execute_process(COMMAND ${runner} ${TOOL} ${arguments}
+                  INPUT_FILE ${input_file}
+                  OUTPUT_VARIABLE actual_out
+                  ERROR_VARIABLE actual_err
+                  RESULT_VARIABLE actual_exit)
+endif()
 
 set(failed FALSE)
-if(expected_out_parts)
+if(NOT expected_out_size STREQUAL "")
+  file(SIZE ${output_file} actual_out_size)
+  file(REMOVE ${output_file})
+  if(NOT actual_out_size EQUAL expected_out_size)
+    message("standard output has ${actual_out_size} bytes, expected ${expected_out_size}")
+    set(failed TRUE)
+  endif()
+elseif(expected_out_parts)
   foreach(part IN LISTS expected_out_parts)
     string(FIND "${actual_out}" "${part}" found)
     if(found EQUAL -1)
