@@ -159,8 +159,7 @@ static bool CheckRoom(const ParsedCall &call, const std::vector<ArgumentPlan> &p
                   std::to_string(AddressBits()) + "-bit process can hold");
 }
 
-static bool ReadString(const ArgumentPlan &plan, const CallArgument &argument, std::string *bytes,
-                       CallFault *fault) {
+static bool ReadString(const ArgumentPlan &plan, const CallArgument &argument, std::string *bytes, CallFault *fault) {
   try {
     bytes->reserve(static_cast<size_t>(plan.total));
   } catch (const std::bad_alloc &) {

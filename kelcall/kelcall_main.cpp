@@ -237,9 +237,8 @@ static void Run(BoundCall *bound, const KnownMethods &known, const std::string &
   MethodValue result = CallMethod(known.functions[bound->method], declaration, values);
   const bool integer = declaration.hasResult && declaration.result == kValueInteger;
   const bool string = declaration.hasResult && !integer;
-  const char *resultBytes = string && result.string != nullptr
-                                ? reinterpret_cast<const char *>(result.string->storage + 1)
-                                : "";
+  const char *resultBytes =
+      string && result.string != nullptr ? reinterpret_cast<const char *>(result.string->storage + 1) : "";
   const size_t resultLength = string && result.string != nullptr ? result.string->length : 0;
   if (printing.raw) {
     /* The bytes and nothing more, so that the output is the text itself. */
@@ -248,8 +247,7 @@ static void Run(BoundCall *bound, const KnownMethods &known, const std::string &
   } else if (declaration.hasResult || printing.echo || printing.lineForEveryCall) {
     if (printing.echo) WriteOutput(TrimBlanks(text) + (declaration.hasResult ? " -> " : ""));
     if (integer) WriteOutput(std::to_string(result.integer));
-    if (string)
-      WriteShiftJisLiteral(reinterpret_cast<const uint8_t *>(resultBytes), resultLength, WritePiece, nullptr);
+    if (string) WriteShiftJisLiteral(reinterpret_cast<const uint8_t *>(resultBytes), resultLength, WritePiece, nullptr);
     WriteOutput("\n");
   }
   HostReleaseStrings();

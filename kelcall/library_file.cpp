@@ -59,7 +59,8 @@ std::string PeCutShort(const std::string &head, uint64_t size) {
     if (row > head.size() || !ReadField(head, static_cast<size_t>(row) + 16, 4, &rawSize) ||
         !ReadField(head, static_cast<size_t>(row) + 20, 4, &rawOffset))
       break;
-    if (rawSize > 0 && static_cast<uint64_t>(rawOffset) + rawSize > needed) needed = static_cast<uint64_t>(rawOffset) + rawSize;
+    if (rawSize > 0 && static_cast<uint64_t>(rawOffset) + rawSize > needed)
+      needed = static_cast<uint64_t>(rawOffset) + rawSize;
   }
   if (needed <= size) return std::string();
   return "is cut short: it has " + std::to_string(size) + " bytes, and its sections need " + std::to_string(needed) +

@@ -72,7 +72,8 @@ const Hint kHints[] = {
      "\"\u3000\" is a full-width character: calls are written in ASCII, with plain blanks"},
     {"kel_Mid(\"（，）２\", 1", ""},
     /* Text typed or piped in code page 932: テキ is 0x83 0x65 0x83 0x4C. */
-    {"kel_InStr(\"\x83\x65\x83\x4C\", \"a\")", "the line reads as code page 932 (Shift-JIS), not UTF-8: convert it with "
+    {"kel_InStr(\"\x83\x65\x83\x4C\", \"a\")",
+     "the line reads as code page 932 (Shift-JIS), not UTF-8: convert it with "
      "iconv -f CP932 -t UTF-8, or run chcp 65001 in cmd first"},
     {"kel_InStr(\"\xFF\", \"a\")", ""},
 };
