@@ -238,7 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     SetTestHooks(path, kBudgetAsBuilt);
     CheckCharacters(text, header[2], header[3], header[4]);
     CheckCharacters(find, header[4], header[2], header[3]);
-    for (BudgetMode budget : {kBudgetAsBuilt, kBudgetSpentAtOnce, kTwoWayAlone}) {
+    for (BudgetMode budget : kEveryBudget) {
       SetTestHooks(path, budget);
       if (!find.empty()) CheckRawSearch(text, find, text.empty() ? 0 : header[5] % (text.size() + 1));
       CheckCharSearch(text, find, Position(header[0], text));

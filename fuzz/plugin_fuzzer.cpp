@@ -97,6 +97,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     if (variant.codePath >= 0 && !ProcessorRuns(static_cast<CodePath>(variant.codePath))) continue;
     LoadInstances("KelInStrTraced", "KelMidTraced", false, &variant);
   }
+  /* And on the chosen path with each hand-over at once: comparisons with no
+  ** slack, and candidates with none. */
+  static const PluginVariant kHandOvers[] = {{"spent", -1, 1}, {"yield", -1, 3}};
+  for (const PluginVariant &variant : kHandOvers) LoadInstances("KelInStrTraced", "KelMidTraced", false, &variant);
   return 0;
 }
 

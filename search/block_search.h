@@ -1,9 +1,9 @@
 /*
 ** The kernels of the vector paths, in one form for both: 32 bytes at a
-** time, the find's first and last bytes tested in every lane of a block and
-** of the block that lies the find's length on, so that a bit set in both
-** marks a window whose ends match. Only those windows are compared, and a
-** find of one or two bytes needs no comparison at all. Only the files
+** time, the find's two filter keys (its rarest bytes, matching.h) tested in
+** every lane of the blocks that lie each key's offset on, so that a bit set
+** in both marks a window whose keys match. Only those windows are compared,
+** and a find of one or two bytes needs no comparison at all. Only the files
 ** compiled for a vector path include this.
 **
 ** A search by characters learns in the same pass where characters begin
@@ -64,23 +64,23 @@ static uint32_t FindByteInBlocks(const uint8_t *text, uint32_t length, uint32_t 
 */
 template <class Blocks, SearchStrategy kStrategy, bool kCounts>
 static RangeScan FindInBlocks(const uint8_t *text, uint32_t length, RangeScan scan, const uint8_t *find,
-                              uint32_t findLength, WorkBudget *budget) {
+                              uint32_t findLength, const FilterKeys *keys, WorkBudget *budget) {
   typedef typename Blocks::Bits Bits;
   const bool kCharacters = kCounts || BeginsCharacters(kStrategy);
   const uint32_t kBytes = Blocks::kBytes;
   const uint32_t tail = findLength - 1;
-  const bool firstEitherCase = FoldsCase(kStrategy) && IsAsciiLetter(find[0]);
-  const bool lastEitherCase = FoldsCase(kStrategy) && IsAsciiLetter(find[tail]);
-  /* A confirmed find is compared whole: its last byte may be a second
-  ** byte, which the either-case filter let through. */
-  const uint32_t first = Confirms(kStrategy) ? 0 : 1;
-  const uint32_t end = Confirms(kStrategy) ? findLength : tail;
+  const uint32_t firstOffset = keys->offsets[0], secondOffset = keys->offsets[1];
+  const uint8_t firstKey = keys->bytes[0], secondKey = keys->bytes[1];
+  const bool firstEitherCase = keys->eitherCase[0], secondEitherCase = keys->eitherCase[1];
+  /* Keys on every byte of a find of one or two bytes decide alone, but for
+  ** a confirmed find, where a key may be a second byte that the either-case
+  ** test let through. */
   const bool filterDecides = findLength <= 2 && !Confirms(kStrategy);
   uint32_t position = scan.resume, count = 0, secondByte = 0;
   for (; BlockFits(length, position, kBytes, tail, kCharacters); position += kBytes) {
     const uint8_t *block = text + position;
-    Bits candidates = CandidateBits<Blocks>(block, find[0], firstEitherCase) &
-                      CandidateBits<Blocks>(block + tail, find[tail], lastEitherCase);
+    Bits candidates = CandidateBits<Blocks>(block + firstOffset, firstKey, firstEitherCase) &
+                      CandidateBits<Blocks>(block + secondOffset, secondKey, secondEitherCase);
     /* Every block's bits, as in the walk of the vector paths (lanes.h). */
     Bits starts = 0;
     uint32_t behind = 0;
@@ -93,8 +93,8 @@ static RangeScan FindInBlocks(const uint8_t *text, uint32_t length, RangeScan sc
     while (candidates != 0) {
       const uint32_t bit = Blocks::LowestBit(candidates);
       const uint32_t candidate = position + bit;
-      const uint32_t mismatch = filterDecides ? end : MismatchAt<kStrategy>(text + candidate, find, first, end);
-      if (mismatch == end) {
+      const uint32_t mismatch = filterDecides ? findLength : MismatchAt<kStrategy>(text + candidate, find, 0, findLength);
+      if (mismatch == findLength) {
         scan.cursor.position = candidate;
         scan.cursor.count += count + (kCharacters ? Blocks::CountBits(starts & BitsBelow<Bits>(bit)) : 0);
         return ScanFound(scan, candidate, budget, 0);

@@ -24,14 +24,42 @@ static const uint32_t kShortestTableText = 256;
 
 static const uint32_t kWorkPerByte = 4;
 
-/* What a fast search may spend on comparisons: kWorkPerByte for each byte
-** it has passed since origin, and a start that lets a few candidates of a
-** long find be compared in full. */
+/*
+** What a fast search may spend, in two measures, either of which hands it
+** over to Two-Way when exceeded. Comparisons: kWorkPerByte for each byte it
+** has passed since origin, and a start (slack) that lets a few candidates
+** of a long find be compared in full; this is what proves every search
+** linear. Candidates: a filter that hands over one candidate for every few
+** bytes costs more per byte than Two-Way, even when each candidate fails
+** at once and so spends little of the first measure; past kBytesPerCandidate
+** bytes a candidate on average, beyond a start (yieldSlack), it stops
+** paying.
+*/
 struct WorkBudget {
   uint64_t spent;
   uint32_t origin;
   uint32_t slack;
+  uint32_t candidates;
+  uint32_t yieldSlack;
 };
+
+static const uint32_t kBytesPerCandidate = 8;
+
+/*
+** The two bytes of the find that a filter keys on, at their offsets in the
+** find: its two rarest bytes in Japanese text (byte_frequencies.h), so that
+** on real text the filter sees few windows to compare, and a periodic or
+** repetitive text of common bytes none at all when the find holds a rare
+** one. A letter is keyed in either case where the strategy folds. A find of
+** one byte keys on it twice; of two bytes, on both.
+*/
+struct FilterKeys {
+  uint32_t offsets[2];
+  uint8_t bytes[2];
+  bool eitherCase[2];
+};
+
+FilterKeys ChooseFilterKeys(SearchStrategy strategy, const uint8_t *find, uint32_t findLength);
 
 /*
 ** Where a scan stands. At resume every earlier window is ruled out. cursor
@@ -50,7 +78,7 @@ struct RangeScan {
 
 /* A kernel: the scan carried on over text[scan.resume .. length). */
 typedef RangeScan (*RangeSearch)(const uint8_t *text, uint32_t length, RangeScan scan, const uint8_t *find,
-                                 uint32_t findLength, WorkBudget *budget);
+                                 uint32_t findLength, const FilterKeys *keys, WorkBudget *budget);
 
 /*
 ** Each path's kernels. findByte takes one exact byte anywhere, in a range of
@@ -98,23 +126,28 @@ static inline RangeScan ScanStopped(RangeScan scan, uint32_t resume, bool oversp
 struct EngineHooks {
   bool startWithTwoWay; /* go to Two-Way at once */
   int64_t workSlack;    /* when not negative, the budget's start */
+  int64_t yieldSlack;   /* when not negative, the candidates' start */
   uint64_t comparisons; /* the comparisons of all searches so far */
 };
 extern EngineHooks gEngineHooks;
 #endif
 
 static inline WorkBudget NewWorkBudget(uint32_t origin, uint32_t findLength) {
-  WorkBudget budget = {0, origin, 256 + 2 * findLength};
+  WorkBudget budget = {0, origin, 256 + 2 * findLength, 0, 64};
 #ifdef KEL_TEST_HOOKS
   if (gEngineHooks.workSlack >= 0) budget.slack = static_cast<uint32_t>(gEngineHooks.workSlack);
+  if (gEngineHooks.yieldSlack >= 0) budget.yieldSlack = static_cast<uint32_t>(gEngineHooks.yieldSlack);
 #endif
   return budget;
 }
 
-/* Spends work; whether the budget is then exceeded at position. */
+/* Spends work on a candidate at position; whether the budget is then
+** exceeded in either measure. */
 static inline bool Overspends(WorkBudget *budget, uint32_t work, uint32_t position) {
   budget->spent += work;
-  return budget->spent > static_cast<uint64_t>(kWorkPerByte) * (position - budget->origin) + budget->slack;
+  const uint32_t passed = position - budget->origin;
+  return budget->spent > static_cast<uint64_t>(kWorkPerByte) * passed + budget->slack ||
+         ++budget->candidates > passed / kBytesPerCandidate + budget->yieldSlack;
 }
 
 /* Whether a search goes to Two-Way at once, before any fast kernel: in the

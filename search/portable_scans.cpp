@@ -144,19 +144,20 @@ static RangeScan SkipScan(const uint8_t *text, uint32_t textLength, RangeScan sc
 
 /* ---- Raw candidates ------------------------------------------------------- */
 
-/* Candidates from a scan of the first byte, each compared. */
+/* Candidates from a scan of the find's rarest byte, each compared whole. */
 template <bool kFolded>
-static RangeScan ScanFirstBytes(const uint8_t *text, uint32_t length, RangeScan scan, const uint8_t *find,
-                                uint32_t findLength, WorkBudget *budget) {
+static RangeScan ScanRarestBytes(const uint8_t *text, uint32_t length, RangeScan scan, const uint8_t *find,
+                                 uint32_t findLength, const FilterKeys *keys, WorkBudget *budget) {
   const SearchStrategy kRaw = kFolded ? FoldedAligned : ExactUnaligned;
   if (length < findLength || scan.resume > length - findLength) return ScanStopped(scan, length, false);
-  const uint32_t last = length - findLength;
+  const uint32_t last = length - findLength, offset = keys->offsets[0];
   uint32_t position = scan.resume;
   while (position <= last) {
+    const uint8_t *keyed = text + offset;
     const uint32_t candidate =
-        static_cast<uint32_t>(FindFirstByte<kFolded>(text + position, last + 1 - position, find[0]) - text);
+        static_cast<uint32_t>(FindFirstByte<kFolded>(keyed + position, last + 1 - position, find[offset]) - keyed);
     if (candidate > last) break;
-    const uint32_t mismatch = MismatchAt<kRaw>(text + candidate, find, 1, findLength);
+    const uint32_t mismatch = MismatchAt<kRaw>(text + candidate, find, 0, findLength);
     if (mismatch == findLength) return ScanFound(scan, candidate, budget, findLength);
     position = candidate + 1;
     if (Overspends(budget, mismatch, candidate)) return ScanStopped(scan, position, true);
@@ -171,7 +172,7 @@ static RangeScan FoundOrEnd(RangeScan scan, uint32_t match, uint32_t length, Wor
 /* The first raw candidate from scan.resume on, exact or folded. */
 template <bool kFolded>
 static RangeScan NextRawCandidate(const uint8_t *text, uint32_t length, RangeScan scan, const uint8_t *find,
-                                  uint32_t findLength, bool withTable, WorkBudget *budget) {
+                                  uint32_t findLength, const FilterKeys *keys, bool withTable, WorkBudget *budget) {
   if (findLength == 1) {
     const uint8_t *hit = FindFirstByte<kFolded>(text + scan.resume, length - scan.resume, find[0]);
     return FoundOrEnd(scan, static_cast<uint32_t>(hit - text), length, budget, findLength);
@@ -179,7 +180,7 @@ static RangeScan NextRawCandidate(const uint8_t *text, uint32_t length, RangeSca
   if (findLength == 2 && !kFolded)
     return FoundOrEnd(scan, FindPair(text, length, scan.resume, find[0], find[1]), length, budget, findLength);
   if (withTable) return SkipScan<kFolded>(text, length, scan, find, findLength, budget);
-  return ScanFirstBytes<kFolded>(text, length, scan, find, findLength, budget);
+  return ScanRarestBytes<kFolded>(text, length, scan, find, findLength, keys, budget);
 }
 
 /* ---- The kernels ---------------------------------------------------------- */
@@ -197,9 +198,9 @@ static bool BuildsTable(uint32_t length, uint32_t from, const uint8_t *find, uin
 }
 
 static RangeScan FindBytesPortably(const uint8_t *text, uint32_t length, RangeScan scan, const uint8_t *find,
-                                   uint32_t findLength, WorkBudget *budget) {
+                                   uint32_t findLength, const FilterKeys *keys, WorkBudget *budget) {
   const bool withTable = BuildsTable<false>(length, scan.resume, find, findLength);
-  return NextRawCandidate<false>(text, length, scan, find, findLength, withTable, budget);
+  return NextRawCandidate<false>(text, length, scan, find, findLength, keys, withTable, budget);
 }
 
 /*
@@ -210,11 +211,11 @@ static RangeScan FindBytesPortably(const uint8_t *text, uint32_t length, RangeSc
 */
 template <SearchStrategy kStrategy>
 static RangeScan FindCharsPortably(const uint8_t *text, uint32_t length, RangeScan scan, const uint8_t *find,
-                                   uint32_t findLength, WorkBudget *budget) {
+                                   uint32_t findLength, const FilterKeys *keys, WorkBudget *budget) {
   const bool kFolded = FoldsCase(kStrategy);
   const bool withTable = BuildsTable<kFolded>(length, scan.resume, find, findLength);
   for (;;) {
-    const RangeScan raw = NextRawCandidate<kFolded>(text, length, scan, find, findLength, withTable, budget);
+    const RangeScan raw = NextRawCandidate<kFolded>(text, length, scan, find, findLength, keys, withTable, budget);
     scan.resume = raw.resume;
     scan.overspent = raw.overspent;
     if (!raw.found) return scan;
@@ -229,13 +230,13 @@ static RangeScan FindCharsPortably(const uint8_t *text, uint32_t length, RangeSc
       if (!scan.found) {
         scan.cursor.position += SjisCharSize(text, length, candidate);
         scan.cursor.count += 1;
-        scan.overspent = Overspends(budget, mismatch + 1, candidate);
+        budget->spent += mismatch + 1;
       }
     }
     if (scan.found) return scan;
     scan.resume = scan.cursor.position;
     /* A raw candidate passed over has cost its comparisons too. */
-    if (scan.overspent || Overspends(budget, 0, candidate)) {
+    if (Overspends(budget, 0, candidate)) {
       scan.overspent = true;
       return scan;
     }

@@ -8,8 +8,47 @@
 */
 #include "search/search_engine.h"
 
+#include "search/byte_frequencies.h"
 #include "search/matching.h"
 #include "search/two_way.h"
+
+/* How often a byte, or either case of a letter, stands in Japanese text. */
+static uint32_t FrequencyOf(uint8_t byte, bool eitherCase) {
+  if (!eitherCase) return kByteFrequency[byte];
+  return static_cast<uint32_t>(kByteFrequency[AsciiUpper(byte)]) + kByteFrequency[AsciiLower(byte)];
+}
+
+FilterKeys ChooseFilterKeys(SearchStrategy strategy, const uint8_t *find, uint32_t findLength) {
+  /* The rarest offset, the last on a tie, and the rarest of the others, the
+  ** first on a tie: a find of equally rare bytes keys on its two ends, the
+  ** farthest apart that a periodic text can make agree. */
+  const bool folds = FoldsCase(strategy);
+  uint32_t rarest = 0, lowest = UINT32_MAX;
+  for (uint32_t offset = 0; offset < findLength; ++offset) {
+    const uint32_t frequency = FrequencyOf(find[offset], folds && IsAsciiLetter(find[offset]));
+    if (frequency <= lowest) {
+      rarest = offset;
+      lowest = frequency;
+    }
+  }
+  uint32_t next = rarest;
+  lowest = UINT32_MAX;
+  for (uint32_t offset = 0; offset < findLength; ++offset) {
+    const uint32_t frequency = FrequencyOf(find[offset], folds && IsAsciiLetter(find[offset]));
+    if (offset != rarest && frequency < lowest) {
+      next = offset;
+      lowest = frequency;
+    }
+  }
+  FilterKeys keys;
+  const uint32_t offsets[2] = {rarest, next};
+  for (int key = 0; key < 2; ++key) {
+    keys.offsets[key] = offsets[key];
+    keys.bytes[key] = find[offsets[key]];
+    keys.eitherCase[key] = FoldsCase(strategy) && IsAsciiLetter(find[offsets[key]]);
+  }
+  return keys;
+}
 
 static const PathSearches *const kPathSearches[kCodePaths] = {&kPortableSearches, &kSse2Searches, &kAvx2Searches};
 
@@ -57,10 +96,11 @@ static RangeScan Search(SearchStrategy strategy, const uint8_t *text, uint32_t l
   WorkBudget budget = NewWorkBudget(from, findLength);
   scan.overspent = StartsWithTwoWay();
   if (!scan.overspent) {
-    scan = (kCounts ? path.findChars[strategy] : path.findBytes)(text, length, scan, find, findLength, &budget);
+    const FilterKeys keys = ChooseFilterKeys(strategy, find, findLength);
+    scan = (kCounts ? path.findChars[strategy] : path.findBytes)(text, length, scan, find, findLength, &keys, &budget);
     if (!scan.found && !scan.overspent && scan.resume < length)
       scan = (kCounts ? kPortableSearches.findChars[strategy] : kPortableSearches.findBytes)(text, length, scan, find,
-                                                                                             findLength, &budget);
+                                                                                             findLength, &keys, &budget);
   }
   ReportComparisons(budget.spent);
   if (scan.overspent) scan = ContinueByTwoWay<kCounts>(strategy, text, length, scan, find, findLength);

@@ -11,6 +11,7 @@
 */
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -270,8 +271,9 @@ void ExpectSearchesAgreeWithTheModel(const SearchRound &round, const uint8_t *so
 }
 
 TEST_P(EveryPath, SearchesAgreeWithTheModelWhateverTheBudget) {
-  const char *const kModeNames[] = {"budget as built", "budget spent at once", "Two-Way alone"};
-  for (BudgetMode mode : {kBudgetAsBuilt, kBudgetSpentAtOnce, kTwoWayAlone}) {
+  const char *const kModeNames[] = {"budget as built", "budget spent at once", "Two-Way alone",
+                                    "candidates handed over at once", "candidates never handed over"};
+  for (BudgetMode mode : kEveryBudget) {
     SetBudgetMode(mode);
     for (const SearchRound &round : SearchRounds())
       ExpectSearchesAgreeWithTheModel(round, Bytes(round.source), Bytes(round.find), kModeNames[mode]);
@@ -295,7 +297,7 @@ TEST_P(EveryPath, NothingOutsideTheTextIsRead) {
     }
   }
   for (GuardSide side : {kGuardBehind, kGuardBefore}) {
-    for (BudgetMode mode : {kBudgetAsBuilt, kBudgetSpentAtOnce, kTwoWayAlone}) {
+    for (BudgetMode mode : kEveryBudget) {
       SetBudgetMode(mode);
       for (const SearchRound &round : rounds) {
         GuardedText source = PlaceGuardedText(round.source, side);
@@ -340,9 +342,27 @@ TEST_P(EveryPath, ComparisonsStayAFewTimesTheBytes) {
       ** confirmation at some second byte. */
       {"confirmed, failing late", Repeat("A\x83\x62", 39) + "A\x83\x42", periodicConfirmed, 0},
   };
-  for (BudgetMode mode : {kBudgetAsBuilt, kTwoWayAlone}) {
+  std::vector<Adversary> all(std::begin(adversaries), std::end(adversaries));
+  /* Texts of one common byte or character, or a period of two, with finds
+  ** that agree with them but for one byte or character: every window a
+  ** candidate that fails at once, for a filter keyed on the wrong bytes. */
+  const std::string hiragana = "\x82\xA0", other = "\x82\xA2", katakana = "\x83\x41", otherKatakana = "\x83\x43";
+  for (int16_t checkType : {0, 2}) {
+    for (int k = 1; k <= 5; ++k) {
+      all.push_back({"a run, b inside", "a", std::string(k, 'a') + "b" + std::string(31 - k, 'a'), checkType});
+      all.push_back({"hiragana, another inside", hiragana, Repeat(hiragana, k) + other + Repeat(hiragana, 15 - k),
+                     checkType});
+    }
+    all.push_back({"a period of two, a third byte", "ab", "acab", checkType});
+    all.push_back({"a period of two, a third byte first", "ab", "ac" + Repeat("ab", 15), checkType});
+    for (int m : {3, 31, 127}) all.push_back({"hiragana after another", hiragana, other + Repeat(hiragana, m), checkType});
+  }
+  for (int k : {2, 4, 6})
+    all.push_back({"confirmed, a katakana changed", "a" + katakana,
+                   Repeat("a" + katakana, k) + "a" + otherKatakana + Repeat("a" + katakana, 2), 0});
+  for (BudgetMode mode : {kBudgetAsBuilt, kTwoWayAlone, kYieldNeverPoor}) {
     SetBudgetMode(mode);
-    for (const Adversary &adversary : adversaries) {
+    for (const Adversary &adversary : all) {
       std::string text = Repeat(adversary.unit, (1 << 17) / adversary.unit.size());
       const uint32_t length = Size(text);
       TakeComparisons();
@@ -351,7 +371,8 @@ TEST_P(EveryPath, ComparisonsStayAFewTimesTheBytes) {
       const uint64_t made = TakeComparisons();
       /* Two searches over the text. */
       EXPECT_LE(made, 2 * (8ull * length + 16ull * adversary.find.size()))
-          << adversary.name << (mode == kTwoWayAlone ? ", Two-Way alone" : "");
+          << adversary.name << " for " << Hex(adversary.find) << " check type " << adversary.checkType
+          << (mode == kTwoWayAlone ? ", Two-Way alone" : mode == kYieldNeverPoor ? ", candidates never handed over" : "");
     }
   }
 }

@@ -209,7 +209,7 @@ TEST_F(PortableScans, AgreesWithAPlainSearchOnSmallAlphabets) {
       find = text.substr(NextRandom(&seed) % (textLength - findLength + 1), findLength);
     /* With the budget as built, spent at once and unused: the skip loop
     ** hands over to Two-Way at once or part way. */
-    for (BudgetMode budget : {kBudgetAsBuilt, kBudgetSpentAtOnce, kTwoWayAlone}) {
+    for (BudgetMode budget : kEveryBudget) {
       SetTestHooks(kPortablePath, budget);
       for (bool folded : {false, true}) {
         if (folded && HasLeadByte(text)) continue;

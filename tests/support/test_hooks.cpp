@@ -7,7 +7,7 @@
 
 #include "search/matching.h"
 
-EngineHooks gEngineHooks = {false, -1, 0};
+EngineHooks gEngineHooks = {false, -1, -1, 0};
 
 void ForceCodePath(CodePath path) { __atomic_store_n(&gChosenPathPlusOne, path + 1, __ATOMIC_RELAXED); }
 
@@ -15,6 +15,7 @@ void SetTestHooks(CodePath path, BudgetMode budget) {
   ForceCodePath(path);
   gEngineHooks.workSlack = budget == kBudgetSpentAtOnce ? 0 : -1;
   gEngineHooks.startWithTwoWay = budget == kTwoWayAlone;
+  gEngineHooks.yieldSlack = budget == kYieldPoorAtOnce ? 0 : budget == kYieldNeverPoor ? int64_t(1) << 30 : -1;
 }
 
 uint64_t TakeComparisons(void) {

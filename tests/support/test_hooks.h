@@ -11,12 +11,17 @@
 #include "common/code_paths.h"
 #include "common/host_interface.h"
 
-/* How the searches may spend their comparisons. */
+/* How the searches may spend their comparisons and their candidates. */
 enum BudgetMode {
-  kBudgetAsBuilt,     /* as the deliverables spend it */
-  kBudgetSpentAtOnce, /* no slack: a hand-over to Two-Way in the middle of a text */
-  kTwoWayAlone        /* Two-Way from the start */
+  kBudgetAsBuilt,     /* as the deliverables spend them */
+  kBudgetSpentAtOnce, /* no slack of comparisons: a hand-over to Two-Way in the middle of a text */
+  kTwoWayAlone,       /* Two-Way from the start */
+  kYieldPoorAtOnce,   /* no slack of candidates: the hand-over at about the first candidate */
+  kYieldNeverPoor     /* candidates never hand over; comparisons still do */
 };
+
+inline constexpr BudgetMode kEveryBudget[] = {kBudgetAsBuilt, kBudgetSpentAtOnce, kTwoWayAlone, kYieldPoorAtOnce,
+                                              kYieldNeverPoor};
 
 /* The path and budget from now on; the caller has checked that the
 ** processor runs the path. */
