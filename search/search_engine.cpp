@@ -19,10 +19,11 @@ static uint32_t FrequencyOf(uint8_t byte, bool eitherCase) {
 }
 
 FilterKeys ChooseFilterKeys(SearchStrategy strategy, const uint8_t *find, uint32_t findLength) {
-  /* The rarest offset, the last on a tie, and the rarest of the others, the
-  ** first on a tie: a find of equally rare bytes keys on its two ends, the
-  ** farthest apart that a periodic text can make agree. */
+  /* The rarest offset, the last on a tie; then the rarest offset of another
+  ** byte, the first on a tie, since two keys of one value agree together in
+  ** a periodic text. A find of one byte value keys on its two ends. */
   const bool folds = FoldsCase(strategy);
+  const auto keyOf = [folds](uint8_t byte) { return folds ? AsciiUpper(byte) : byte; };
   uint32_t rarest = 0, lowest = UINT32_MAX;
   for (uint32_t offset = 0; offset < findLength; ++offset) {
     const uint32_t frequency = FrequencyOf(find[offset], folds && IsAsciiLetter(find[offset]));
@@ -31,11 +32,12 @@ FilterKeys ChooseFilterKeys(SearchStrategy strategy, const uint8_t *find, uint32
       lowest = frequency;
     }
   }
-  uint32_t next = rarest;
+  uint32_t next = 0;
   lowest = UINT32_MAX;
   for (uint32_t offset = 0; offset < findLength; ++offset) {
+    if (keyOf(find[offset]) == keyOf(find[rarest])) continue;
     const uint32_t frequency = FrequencyOf(find[offset], folds && IsAsciiLetter(find[offset]));
-    if (offset != rarest && frequency < lowest) {
+    if (frequency < lowest) {
       next = offset;
       lowest = frequency;
     }
