@@ -20,13 +20,14 @@
 ** the find's last lead byte stands alone, as it does in the find itself.
 **
 ** How fast: a short range is searched in one plain pass. A longer one goes
-** to the chosen path's kernel, which filters candidates by the find's first
-** and last bytes a block at a time and, for a search by characters, learns
-** in the same pass where characters begin and counts them; the portable
-** path scans with the skip table or a first-byte scan. Every kernel spends
-** a budget of comparisons per byte passed and, once that is spent, hands
-** over to Two-Way, so that no text and no find costs more than linear time.
-** Nothing is allocated.
+** to the chosen path's kernel, which filters candidates by the find's two
+** rarest bytes in Japanese text a block at a time and, for a search by
+** characters, learns in the same pass where characters begin and counts
+** them; the portable path scans with the skip table or a scan of the rarest
+** byte. Every kernel spends a budget of comparisons and of candidates per
+** byte passed and, once either is spent, hands over to Two-Way, so that no
+** text and no find costs more than linear time, nor much more than Two-Way
+** alone. Nothing is allocated.
 */
 #ifndef KEL_SEARCH_SEARCH_ENGINE_H
 #define KEL_SEARCH_SEARCH_ENGINE_H
