@@ -34,7 +34,7 @@ void AddPairInStr(std::vector<Contender> *contenders, const PluginBuilds &builds
     Contender contender = SummingContender(
         NameOf("kel_InStr (type " + std::to_string(checkType) + ")", build.label), true, expected, pairs,
         [inStr](const BenchPair &pair) { return int64_t(inStr(pair.source.handle, pair.find.handle)); });
-    /* Type 1 would hold for one call only. */
+    /* Set at each run, as the same build's contenders under another type run in between. */
     const std::function<int64_t(uint32_t)> calls = contender.run;
     contender.run = [setType, checkType, calls](uint32_t count) {
       setType(checkType);
