@@ -6,7 +6,7 @@ CMAKE ?= cmake
 CTEST ?= ctest
 DIST := dist
 
-.PHONY: all dist demo test test-native test-win32 deps-build deps-test deps-bench fuzz coverage bench release clean
+.PHONY: all dist demo test test-native test-win32 deps-build deps-test deps-bench fuzz coverage bench release byte-frequencies clean
 
 all: dist demo
 
@@ -80,6 +80,13 @@ bench: deps-bench $(BENCH_TEXT)
 	/usr/bin/python3 scripts/bench-report.py --results build/win32-bench/results.tsv --text $(BENCH_TEXT) \
 	  --native build/bench/native.json $(if $(BENCH_BASELINE),--baseline $(BENCH_BASELINE)) docs/performance.md
 	sh scripts/kelcall-input-bench
+
+# search/byte_frequencies.h, the search's table of how common each byte is
+# in Japanese text, counted from Debian's Japanese manual pages. It is
+# committed: no other target rebuilds it.
+byte-frequencies:
+	@sh scripts/ensure-deps byte-frequencies
+	/usr/bin/python3 scripts/byte-frequencies.py search/byte_frequencies.h
 
 # dist/kel-plugins-VERSION.zip: the DLLs, kelcall.exe, README, LICENSE,
 # docs/ and SHA256SUMS, from the files `make dist` checked.

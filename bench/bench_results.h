@@ -9,7 +9,9 @@
 **   ratio  ID SUBJECT OTHER RATIO
 **
 ** GROUP is "table" for the cases of the table, "sweep-search" or
-** "sweep-walk" for the size sweep. BYTES is what one call of each contender
+** "sweep-walk" for the size sweep, "calls" for the short calls
+** (bench/short_calls.h) and "cliff" for the cliff cases
+** (bench/cliff_cases.h). BYTES is what one call of each contender
 ** goes through, for throughput, and TEXTS the number of texts that call
 ** goes over, one method call each (the short texts' cases have many). A
 ** find-all loop counts as one call. PLUGIN is 1 for a plug-in method, 0 for a

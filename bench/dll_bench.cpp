@@ -16,6 +16,9 @@
 ** Every contender's first answer is checked against it. Each case also
 ** times a plain read of its bytes (the read pass), so that every speed can
 ** be set against the most this machine gives for reading them.
+**
+** The short calls (bench/short_calls.h) and the cliff cases
+** (bench/cliff_cases.h) run last, from files of their own.
 */
 #include <stdio.h>
 #include <stdlib.h>
@@ -28,7 +31,10 @@
 #include "bench/bench_results.h"
 #include "bench/bench_string.h"
 #include "bench/bench_text.h"
+#include "bench/case_runner.h"
+#include "bench/cliff_cases.h"
 #include "bench/plugin_contenders.h"
+#include "bench/short_calls.h"
 #include "bench/side_by_side.h"
 #include "bench/win32_comparators.h"
 #include "host/stand_in_host.h"
@@ -375,6 +381,10 @@ int main(int argc, char **argv) {
   RepetitiveCase(&bench);
   FindAllCase(&bench);
   Sweep(&bench);
+
+  const CaseRunner runner{&bench.builds, bench.settings, bench.options.only, bench.options.quick, bench.results};
+  RunShortCalls(runner, bench.text);
+  RunCliffCases(runner);
 
   if (bench.results != nullptr) fclose(bench.results);
   return 0;

@@ -21,6 +21,8 @@ import matplotlib
 matplotlib.use('Agg')
 import matplotlib.pyplot as pyplot  # noqa: E402  (the backend comes first)
 
+import bench_cliffs  # noqa: E402  (the cliff cases and the short calls, from this folder)
+
 
 # ---- Reading the figures ---------------------------------------------------
 
@@ -286,7 +288,7 @@ def draw_chart(cases, path, baseline):
 def write_document(arguments, cases):
     revision = checkout_revision(arguments.output)
     table = [case for case in cases if case.group == 'table']
-    sweep = [case for case in cases if case.group != 'table']
+    sweep = [case for case in cases if case.group.startswith('sweep')]
     chart = os.path.splitext(arguments.output)[0] + '.png'
     if sweep:
         draw_chart(sweep, chart, arguments.baseline)
@@ -360,6 +362,9 @@ def write_document(arguments, cases):
             'A time is that of one method call. In the cases of 8-byte texts it is the time of a run over '
             'the 4096 texts divided by 4096; for the find-all loop, the time of the whole loop.', '',
             'The comparators themselves, in the same cases:', '', *comparator_lines(table), '']
+    formats = {'ratio_text': ratio_text, 'time_text': time_text, 'rate_text': rate_text}
+    out += bench_cliffs.cliff_section(cases, arguments.baseline, **formats)
+    out += bench_cliffs.calls_section(cases, arguments.baseline, **formats)
     if sweep:
         out += ['## By text size', '',
                 f'![Throughput against text size]({os.path.basename(chart)})', '',
