@@ -167,6 +167,23 @@ struct WordBlocks {
   }
 
   static inline uint32_t CountBits(Bits bits) { return CountBitsPortably(bits); }
+
+  /* The bits of the lanes that are equal to byte, or either case of the
+  ** letter whose lower case is lower, a word of lanes at a time. */
+  static inline Bits EqualBits(const uint8_t *block, uint8_t byte) {
+    Bits bits = 0;
+    for (uint32_t offset = 0; offset < kBytes; offset += kWordBytes)
+      bits |= static_cast<Bits>(LaneBits(EqualLanes(LoadWord(block + offset), byte))) << offset;
+    return bits;
+  }
+  static inline Bits EitherCaseBits(const uint8_t *block, uint8_t lower) {
+    Bits bits = 0;
+    for (uint32_t offset = 0; offset < kBytes; offset += kWordBytes)
+      bits |= static_cast<Bits>(LaneBits(EqualLanes(LoadWord(block + offset) | SplatByte(kCaseBit), lower))) << offset;
+    return bits;
+  }
+
+  static inline uint32_t HighestBit(Bits bits) { return 8 * sizeof(Bits) - 1 - static_cast<uint32_t>(__builtin_clzll(bits)); }
 };
 
 } /* namespace */

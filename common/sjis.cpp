@@ -65,3 +65,12 @@ SjisWalk SjisAdvanceChars(const uint8_t *text, uint32_t length, uint32_t start, 
 SjisWalk SjisAdvanceTo(const uint8_t *text, uint32_t length, uint32_t start, uint32_t target) {
   return Walk(text, length, start, target < length ? target : length, UINT32_MAX);
 }
+
+/* Back a word at a time while a whole word is in the lead range, then byte
+** by byte to the run's first byte. */
+uint32_t SjisLeadRunStart(const uint8_t *text, uint32_t floor, uint32_t position) {
+  while (position - floor >= kWordBytes && LeadLanes(LoadWord(text + position - kWordBytes)) == kHighBits)
+    position -= kWordBytes;
+  while (position > floor && IsSjisLeadByte(text[position - 1])) --position;
+  return position;
+}

@@ -26,7 +26,9 @@
 ** path scans with the skip table or a first-byte scan. Every kernel spends
 ** a budget of comparisons per byte passed and, once that is spent, hands
 ** over to Two-Way, so that no text and no find costs more than linear time.
-** Nothing is allocated.
+** A search from the end filters the same way from the right, and spends its
+** budget the same way before it hands over to one forward Two-Way scan of
+** the windows it has left. Nothing is allocated.
 */
 #ifndef KEL_SEARCH_SEARCH_ENGINE_H
 #define KEL_SEARCH_SEARCH_ENGINE_H
@@ -73,5 +75,18 @@ uint32_t FindBytes(const uint8_t *text, uint32_t length, uint32_t from, const ui
 */
 SjisWalk FindChars(SearchStrategy strategy, const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
                    uint32_t findLength);
+
+/*
+** The last match by strategy that begins at or before offset limit and
+** fits inside text[0 .. length): its offset, or the length when there is
+** none. The find is at least one byte and no longer than the text. It is
+** the match that FindChars from 0 would give last of those that begin at
+** or before limit, and it costs one pass over the bytes it passes, on any
+** text: the windows are taken right to left and a candidate is told a
+** character start by the run of lead-range bytes before it (sjis.h); no
+** character is counted.
+*/
+uint32_t FindLastChars(SearchStrategy strategy, const uint8_t *text, uint32_t length, uint32_t limit,
+                       const uint8_t *find, uint32_t findLength);
 
 #endif
