@@ -148,11 +148,23 @@ static ReverseScan FindLastInBlocks(const uint8_t *text, uint32_t, ReverseScan s
     const uint32_t position = windows - kBytes;
     Bits candidates = CandidateBits<Blocks>(text + position, find[0], firstEitherCase) &
                       CandidateBits<Blocks>(text + position + tail, find[tail], lastEitherCase);
+    /* Once the run read for a candidate reaches back over the block, every
+    ** lower candidate lies inside it, where the bytes pair up from the
+    ** run's start: those at an even distance from it begin characters. */
+    bool startsKnown = false;
     while (candidates != 0) {
       const uint32_t bit = Blocks::HighestBit(candidates);
       const uint32_t candidate = position + bit;
       candidates ^= static_cast<Bits>(1) << bit;
-      if (BeginsCharacters(kStrategy) && !SjisBeginsCharacter(text, candidate, &scan.run)) continue;
+      if (BeginsCharacters(kStrategy) && !startsKnown) {
+        const bool begins = SjisBeginsCharacter(text, candidate, &scan.run);
+        if (scan.run.start <= position) {
+          const Bits evenBits = ~static_cast<Bits>(0) / 3;
+          candidates &= ((position - scan.run.start) & 1) == 0 ? evenBits : evenBits << 1;
+          startsKnown = true;
+        }
+        if (!begins) continue;
+      }
       const uint32_t mismatch = filterDecides ? end : MismatchAt<kStrategy>(text + candidate, find, first, end);
       if (mismatch == end) return ReverseStopped(scan, candidate, true, false);
       if (OverspendsLeftward(budget, mismatch + 1, candidate)) return ReverseStopped(scan, candidate, false, true);
