@@ -43,11 +43,9 @@
 #endif
 
 #include "bench/bench_text.h"
-#include "common/host_boundary.h"
 #include "common/sjis.h"
-#include "search/char_search.h"
-#include "search/skip_search.h"
-#include "substring/substring_methods.h"
+#include "search/search_engine.h"
+#include "tests/support/engine_calls.h"
 
 /* The cores name the registration routine of a plug-in that is not linked here. */
 void PluginEntry(void) {}
@@ -294,21 +292,19 @@ void BenchAdvanceTo(benchmark::State &state, const std::string *text) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text->size()));
 }
 
-/* One build, then the search over a text the find is absent from (or
-** placed at the end of): the whole text is scanned. */
+/* The search over a text the find is absent from (or placed at the end
+** of): the whole text is scanned. Exact is the byte-wise search, folded the
+** character-wise FoldedAligned. */
+uint32_t EngineSearch(bool folded, const std::string *text, const std::string *find) {
+  if (folded) return FindChars(FoldedAligned, Bytes(*text), Size(*text), 0, Bytes(*find), Size(*find)).position;
+  return FindBytes(Bytes(*text), Size(*text), 0, Bytes(*find), Size(*find));
+}
+
 void BenchEngine(benchmark::State &state, bool folded, const std::string *text, const std::string *find,
                  size_t answer) {
-  const uint8_t *textBytes = Bytes(*text);
-  if (folded) {
-    BuildFoldedSkipTableFrom(Bytes(*find), Size(*find));
-  } else {
-    BuildSkipTableFrom(Bytes(*find), Size(*find));
-  }
-  const auto search = folded ? FoldedSkipSearch : SkipSearch;
-  if (search(textBytes, Bytes(*find), Size(*text), Size(*find)) != textBytes + answer)
-    return state.SkipWithError("wrong match");
+  if (EngineSearch(folded, text, find) != answer) return state.SkipWithError("wrong match");
   for (auto iteration : state) {
-    const uint8_t *hit = search(textBytes, Bytes(*find), Size(*text), Size(*find));
+    const uint32_t hit = EngineSearch(folded, text, find);
     benchmark::DoNotOptimize(hit);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text->size()));
@@ -317,13 +313,13 @@ void BenchEngine(benchmark::State &state, bool folded, const std::string *text, 
 void BenchFindCharPosition(benchmark::State &state, const SearchInput *input) {
   const uint8_t *source = Bytes(input->source);
   const uint8_t *find = Bytes(input->find);
-  if (ChooseStrategy(find, Size(input->find), input->checkType) != input->strategy)
+  if (StrategyFor(find, Size(input->find), input->checkType == 0) != input->strategy)
     return state.SkipWithError("unexpected strategy");
-  if (FindCharPosition(source, Size(input->source), 0, find, Size(input->find), input->checkType) != input->answer)
+  if (EngineCharPosition(source, Size(input->source), 0, find, Size(input->find), input->checkType) != input->answer)
     return state.SkipWithError("wrong position");
   for (auto iteration : state) {
     const int32_t position =
-        FindCharPosition(source, Size(input->source), 0, find, Size(input->find), input->checkType);
+        EngineCharPosition(source, Size(input->source), 0, find, Size(input->find), input->checkType);
     benchmark::DoNotOptimize(position);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input->source.size()));
@@ -334,11 +330,11 @@ void BenchMidChars(benchmark::State &state, const std::string *text) {
   const uint32_t characters = PlainWalk(*text, UINT32_MAX).count;
   const uint32_t charsBefore = characters / 2;
   const SjisWalk first = PlainWalk(*text, characters / 2);
-  SubstringRange range = CharRange(Bytes(*text), Size(*text), charsBefore, kToTheEnd);
-  if (range.bytes != Bytes(*text) + first.position) return state.SkipWithError("wrong range");
+  SjisWalk walk = SjisAdvanceChars(Bytes(*text), Size(*text), 0, charsBefore);
+  if (walk.position != first.position) return state.SkipWithError("wrong range");
   for (auto iteration : state) {
-    range = CharRange(Bytes(*text), Size(*text), charsBefore, kToTheEnd);
-    benchmark::DoNotOptimize(range);
+    walk = SjisAdvanceChars(Bytes(*text), Size(*text), 0, charsBefore);
+    benchmark::DoNotOptimize(walk);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(first.position));
 }
@@ -350,12 +346,14 @@ void BenchLenMidChars(benchmark::State &state, const std::string *text) {
   const uint32_t count = characters / 2;
   const SjisWalk first = PlainWalk(*text, characters / 4);
   const SjisWalk last = PlainWalk(*text, characters / 4 + characters / 2);
-  SubstringRange range = CharRange(Bytes(*text), Size(*text), charsBefore, count);
-  if (range.bytes != Bytes(*text) + first.position || range.byteCount != last.position - first.position)
-    return state.SkipWithError("wrong range");
+  const auto cut = [text, charsBefore, count]() {
+    const SjisWalk from = SjisAdvanceChars(Bytes(*text), Size(*text), 0, charsBefore);
+    return SjisAdvanceChars(Bytes(*text), Size(*text), from.position, count);
+  };
+  if (cut().position != last.position) return state.SkipWithError("wrong range");
   for (auto iteration : state) {
-    range = CharRange(Bytes(*text), Size(*text), charsBefore, count);
-    benchmark::DoNotOptimize(range);
+    const SjisWalk walk = cut();
+    benchmark::DoNotOptimize(walk);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(last.position));
 }
@@ -555,7 +553,7 @@ int main(int argc, char **argv) {
   for (const Corpus &corpus : walkCorpora)
     benchmark::RegisterBenchmark(("SjisAdvanceTo/" + corpus.name).c_str(), BenchAdvanceTo, &corpus.text);
   for (bool folded : {false, true}) {
-    const char *engine = folded ? "FoldedSkipSearch/" : "SkipSearch/";
+    const char *engine = folded ? "FindFolded/" : "FindBytes/";
     for (size_t index = 0; index < japaneseFinds.size(); ++index)
       benchmark::RegisterBenchmark((engine + std::string("japanese/") + std::to_string(kFindLengths[index])).c_str(),
                                    BenchEngine, folded, &japaneseClean, &japaneseFinds[index], japaneseClean.size());
@@ -570,10 +568,10 @@ int main(int argc, char **argv) {
                                  &hiraganaClean, &hiraganaFind, hiraganaClean.size());
   }
   for (const std::string *find : {&kanji, &word})
-    benchmark::RegisterBenchmark(("SkipSearch/edict/" + std::to_string(find->size())).c_str(), BenchEngine, false,
+    benchmark::RegisterBenchmark(("FindBytes/edict/" + std::to_string(find->size())).c_str(), BenchEngine, false,
                                  &edict, find, edict.size());
   for (const std::unique_ptr<SearchInput> &input : searchInputs)
-    benchmark::RegisterBenchmark(("FindCharPosition/" + input->name).c_str(), BenchFindCharPosition, input.get());
+    benchmark::RegisterBenchmark(("FindChars/" + input->name).c_str(), BenchFindCharPosition, input.get());
 #if !defined(_WIN32)
   benchmark::RegisterBenchmark("memmem/edict/kanji-end", BenchMemmem, &edictKanji, &kanji, edict.size());
   benchmark::RegisterBenchmark("memmem/edict/word-end", BenchMemmem, &edictWord, &word, edict.size());

@@ -1,11 +1,11 @@
 /*
 ** The plug-ins' cores alone, without a host: every faster path against the
 ** plain one, on every code path the processor runs and with each search's
-** budget of comparisons as built, spent at once and unused. The skip-table builders and searches (exact and folded) against
-** the table's definition and a byte-by-byte search; the byte classes, the
-** split into characters, the character walks and the uppercasing against the reference
-** model's split; the character-wise search and the four substring ranges
-** against the model's answers. Texts are copied into blocks of exactly their
+** budget of comparisons as built, spent at once and unused. The skip-table
+** builders against the table's definition, the raw byte search against a
+** byte-by-byte search; the split into characters and the character walks
+** against the reference model's split; both searches against the model's
+** answers. Texts are copied into blocks of exactly their
 ** length, so a read one byte past the end is caught.
 **
 ** Input: a header of six bytes (flags, find length, and four selectors for
@@ -23,13 +23,11 @@
 
 #include "common/code_paths.h"
 #include "common/sjis.h"
-#include "search/char_search.h"
-#include "search/find_bytes.h"
 #include "search/matching.h"
-#include "search/skip_search.h"
-#include "substring/substring_methods.h"
+#include "tests/support/engine_calls.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/test_bytes.h"
+#include "tests/support/test_hooks.h"
 
 [[noreturn]] static void Disagree(const std::string &what, const std::string &text, const std::string &find) {
   fprintf(stderr, "\nkel_fuzz_engine: %s\n  text %s\n  find %s\n\n", what.c_str(), Hex(text).c_str(),
@@ -53,8 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   for (int value = 0; value < 256; ++value) {
     const uint8_t byte = static_cast<uint8_t>(value);
     if (IsSjisLeadByte(byte) != ModelIsLeadByte(byte) || IsSjisTrailByte(byte) != ModelIsTrailByte(byte) ||
-        kUpperCaseMap[value] != PlainUpper(byte) ||
-        kLowerCaseMap[value] != (value >= 'A' && value <= 'Z' ? value + 32 : value)) {
+        AsciiUpper(byte) != PlainUpper(byte) || AsciiLower(byte) != (value >= 'A' && value <= 'Z' ? value + 32 : value)) {
       fprintf(stderr, "kel_fuzz_engine: the byte class or case map of 0x%02x is wrong\n", value);
       abort();
     }
@@ -97,29 +94,30 @@ static size_t PlainSearch(const std::string &text, size_t from, size_t length, c
   return length;
 }
 
-static void CheckSkipSearch(const std::string &text, const std::string &find, size_t from, bool folded) {
-  const std::unique_ptr<uint8_t[]> textCopy = ExactCopy(text);
+static void CheckTables(const std::string &text, const std::string &find) {
   const std::unique_ptr<uint8_t[]> findCopy = ExactCopy(find);
   const uint32_t findLength = static_cast<uint32_t>(find.size());
-  if (folded)
-    BuildFoldedSkipTableFrom(findCopy.get(), findLength);
-  else
-    BuildSkipTableFrom(findCopy.get(), findLength);
-  CheckTable(find, folded, text);
-  /* The whole text, then the rest from an offset: two searches on one build. */
-  const size_t starts[] = {0, from};
-  for (size_t start : starts) {
-    const uint32_t length = static_cast<uint32_t>(text.size() - start);
-    const uint8_t *range = textCopy.get() + start;
-    const uint8_t *hit = folded ? FoldedSkipSearch(range, findCopy.get(), length, findLength)
-                                : SkipSearch(range, findCopy.get(), length, findLength);
-    const size_t wanted = PlainSearch(text, start, length, find, folded);
-    if (hit != range + wanted)
-      Disagree(std::string(folded ? "FoldedSkipSearch" : "SkipSearch") + " from " + std::to_string(start) +
-                   " answers +" + std::to_string(hit - range) + ", not +" + std::to_string(wanted),
+  BuildSkipTable(findCopy.get(), findLength);
+  CheckTable(find, false, text);
+  BuildFoldedSkipTable(findCopy.get(), findLength);
+  CheckTable(find, true, text);
+}
+
+/* The raw exact search from the start and from an offset, against a plain
+** search of the range. */
+static void CheckRawSearch(const std::string &text, const std::string &find, size_t from) {
+  const std::unique_ptr<uint8_t[]> textCopy = ExactCopy(text);
+  const std::unique_ptr<uint8_t[]> findCopy = ExactCopy(find);
+  const uint32_t length = static_cast<uint32_t>(text.size()), findLength = static_cast<uint32_t>(find.size());
+  for (size_t start : {static_cast<size_t>(0), from}) {
+    if (findLength > length - start) continue;
+    const size_t got = FindBytes(textCopy.get(), length, static_cast<uint32_t>(start), findCopy.get(), findLength);
+    const size_t wanted = start + PlainSearch(text, start, length - start, find, false);
+    if (got != wanted)
+      Disagree("FindBytes from " + std::to_string(start) + " answers " + std::to_string(got) + ", not " +
+                   std::to_string(wanted),
                text, find);
   }
-  CheckTable(find, folded, text);
 }
 
 /* ---- Characters ------------------------------------------------------------------------ */
@@ -169,20 +167,7 @@ static void CheckCharacters(const std::string &text, uint8_t startSelector, uint
   for (uint32_t target : targets) {
     CheckWalk("SjisAdvanceTo", SjisAdvanceTo(copy.get(), length, start, target),
               PlainWalk(chars, length, start, UINT64_MAX, target), start, target, text);
-    const uint32_t number = 1 + PlainWalk(chars, length, 0, UINT64_MAX, target).count;
-    if (SjisCharPosition(copy.get(), length, target) != number)
-      Disagree("SjisCharPosition of " + std::to_string(target) + " is not " + std::to_string(number), text,
-               std::string());
   }
-
-  std::string upper = text;
-  for (const ModelChar &character : chars)
-    if (character.size == 1)
-      upper[character.start] = static_cast<char>(PlainUpper(static_cast<uint8_t>(upper[character.start])));
-  UpperAsciiSjis(copy.get(), length);
-  if (text.size() > 0 && memcmp(copy.get(), upper.data(), length) != 0)
-    Disagree("UpperAsciiSjis gives " + Hex(std::string(reinterpret_cast<const char *>(copy.get()), length)), text,
-             std::string());
 }
 
 /* ---- Character-wise search and substring ranges against the model ---------------------- */
@@ -194,40 +179,12 @@ static void CheckCharSearch(const std::string &text, const std::string &find, in
   for (int16_t checkType : {0, 1, 2, -1}) {
     ModelSearchState state = {checkType};
     const int32_t wanted = ModelStartInStr(&state, start, &text, &find);
-    const int32_t got = FindCharPosition(textCopy.get(), static_cast<uint32_t>(text.size()), start - 1, findCopy.get(),
-                                         static_cast<uint32_t>(find.size()), checkType);
+    const int32_t got = EngineCharPosition(textCopy.get(), static_cast<uint32_t>(text.size()), start - 1,
+                                           findCopy.get(), static_cast<uint32_t>(find.size()), checkType);
     if (got != wanted)
-      Disagree("FindCharPosition from " + std::to_string(start) + " with check type " + std::to_string(checkType) +
+      Disagree("FindChars from " + std::to_string(start) + " with check type " + std::to_string(checkType) +
                    " answers " + std::to_string(got) + ", the model " + std::to_string(wanted),
                text, find);
-  }
-}
-
-static void CheckRanges(const std::string &text, int32_t start, int32_t count) {
-  if (text.empty() || start < 1) return;
-  const std::unique_ptr<uint8_t[]> copy = ExactCopy(text);
-  const uint32_t length = static_cast<uint32_t>(text.size());
-  const uint32_t first = static_cast<uint32_t>(start) - 1;
-  const uint32_t wanted = count > 0 ? static_cast<uint32_t>(count) : 0;
-  struct Cut {
-    const char *name;
-    SubstringRange range;
-    std::string wanted;
-  };
-  const Cut cuts[] = {
-      {"CharRange to the end", CharRange(copy.get(), length, first, kToTheEnd), ModelMid(&text, start)},
-      {"CharRange", CharRange(copy.get(), length, first, wanted), ModelLenMid(&text, start, count)},
-      {"ByteRange to the end", ByteRange(copy.get(), length, first, kToTheEnd), ModelMidB(&text, start)},
-      {"ByteRange", ByteRange(copy.get(), length, first, wanted), ModelLenMidB(&text, start, count)},
-  };
-  for (const Cut &cut : cuts) {
-    const bool inside = cut.range.byteCount == 0 ||
-                        (cut.range.bytes >= copy.get() && cut.range.bytes + cut.range.byteCount <= copy.get() + length);
-    if (!inside || cut.range.byteCount != cut.wanted.size() ||
-        (cut.range.byteCount > 0 && memcmp(cut.range.bytes, cut.wanted.data(), cut.range.byteCount) != 0))
-      Disagree(std::string(cut.name) + " from " + std::to_string(start) + " for " + std::to_string(count) +
-                   " cuts the wrong range; the model says " + Hex(cut.wanted),
-               text, std::string());
   }
 }
 
@@ -238,9 +195,8 @@ static void CheckByteSearch(const std::string &text, const std::string &find, in
   const std::unique_ptr<uint8_t[]> textCopy = ExactCopy(text);
   const std::unique_ptr<uint8_t[]> findCopy = ExactCopy(find);
   const uint32_t length = static_cast<uint32_t>(text.size());
-  const uint32_t match = FindBytes(textCopy.get(), length, static_cast<uint32_t>(start) - 1, findCopy.get(),
-                                   static_cast<uint32_t>(find.size()));
-  const int32_t got = match == length ? 0 : static_cast<int32_t>(match) + 1;
+  const int32_t got = EngineBytePosition(textCopy.get(), length, static_cast<uint32_t>(start) - 1, findCopy.get(),
+                                         static_cast<uint32_t>(find.size()));
   const int32_t wanted = ModelStartInStrB(start, &text, &find);
   if (got != wanted)
     Disagree("FindBytes from " + std::to_string(start) + " answers " + std::to_string(got) + ", the model " +
@@ -276,25 +232,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   /* Every path the processor runs, and the searches with their budget as
   ** built, spent at once (so that they hand over to Two-Way part way) and
   ** not used at all (Two-Way alone). */
+  if (!find.empty()) CheckTables(text, find);
   for (CodePath path : {kPortablePath, kSse2Path, kAvx2Path}) {
     if (!ProcessorRuns(path)) continue;
-    ForceCodePath(path);
+    SetTestHooks(path, kBudgetAsBuilt);
     CheckCharacters(text, header[2], header[3], header[4]);
     CheckCharacters(find, header[4], header[2], header[3]);
-    CheckRanges(text, Position(header[2], text), Position(header[3], text));
-    for (int budget = 0; budget < 3; ++budget) {
-      gWorkSlack = budget == 1 ? 0 : -1;
-      gStartWithTwoWay = budget == 2;
-      if (!find.empty() && path == kPortablePath) {
-        const size_t from = text.empty() ? 0 : header[5] % (text.size() + 1);
-        CheckSkipSearch(text, find, from, false);
-        CheckSkipSearch(text, find, from, true);
-      }
+    for (BudgetMode budget : {kBudgetAsBuilt, kBudgetSpentAtOnce, kTwoWayAlone}) {
+      SetTestHooks(path, budget);
+      if (!find.empty()) CheckRawSearch(text, find, text.empty() ? 0 : header[5] % (text.size() + 1));
       CheckCharSearch(text, find, Position(header[0], text));
       CheckByteSearch(text, find, Position(header[0], text));
     }
-    gWorkSlack = -1;
-    gStartWithTwoWay = false;
   }
+  SetTestHooks(ChosenCodePath(), kBudgetAsBuilt);
   return 0;
 }

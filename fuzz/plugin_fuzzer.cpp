@@ -7,9 +7,11 @@
 ** must be what the model says. On the first disagreement the calls of the
 ** input are printed and the run aborts, so libFuzzer keeps the input.
 **
-** Two instances of each plug-in are loaded: the plug-in as built, and a
-** twin built from the same sources with the fuzzer's coverage tracing, which
-** is what lets libFuzzer see the paths an input takes inside a plug-in.
+** Each plug-in is loaded as built, and as a twin built from the same sources
+** with the test hooks and the fuzzer's coverage tracing, which is what lets
+** libFuzzer see the paths an input takes inside a plug-in: one instance of
+** the twin for each code path this processor runs, and one going to
+** Two-Way at once.
 **
 ** Input format, read front to back (missing bytes read as 0):
 **   call     := method byte (mod 9, in the order the plug-ins register
@@ -71,9 +73,10 @@ struct Call {
 
 /* Loads both plug-ins under each base name beside the fuzzer; a missing
 ** twin is skipped, a missing plug-in or method ends the run. */
-static void LoadInstances(const char *searchName, const char *substringName, bool required) {
-  const SearchPluginMethods search = LoadSearchPlugin(searchName, false);
-  const SubstringPluginMethods substring = LoadSubstringPlugin(substringName, false);
+static void LoadInstances(const char *searchName, const char *substringName, bool required,
+                          const PluginVariant *variant = nullptr) {
+  const SearchPluginMethods search = LoadSearchPlugin(searchName, variant != nullptr, variant);
+  const SubstringPluginMethods substring = LoadSubstringPlugin(substringName, variant != nullptr, variant);
   if (search.plugin < 0 || substring.plugin < 0) {
     if (required) CannotRun(search.plugin < 0 ? search.error : substring.error);
     return;
@@ -88,14 +91,11 @@ static void LoadInstances(const char *searchName, const char *substringName, boo
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   gPrintCalls = getenv("KEL_FUZZ_PRINT") != nullptr;
   LoadInstances(kSearchPluginName, kSubstringPluginName, true);
-  LoadInstances("KelInStrTraced", "KelMidTraced", false);
-  /* The builds that run one path each, where this processor runs it. */
+  /* The traced test build, once for each path this processor runs and
+  ** once going to Two-Way at once, a fresh instance each. */
   for (const PluginVariant &variant : kPluginVariants) {
-    if (variant.codePath != 0 && !ProcessorRuns(static_cast<CodePath>(variant.codePath))) continue;
-    const std::string search = std::string(kSearchPluginName) + "_" + variant.suffix;
-    const std::string substring =
-        variant.substringToo ? std::string(kSubstringPluginName) + "_" + variant.suffix : kSubstringPluginName;
-    LoadInstances(search.c_str(), substring.c_str(), true);
+    if (variant.codePath >= 0 && !ProcessorRuns(static_cast<CodePath>(variant.codePath))) continue;
+    LoadInstances("KelInStrTraced", "KelMidTraced", false, &variant);
   }
   return 0;
 }

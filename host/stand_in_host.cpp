@@ -565,6 +565,18 @@ static void RemovePluginCopies() {
   gPluginCopies.clear();
 }
 
+static bool gResolverWithheld;
+
+void HostWithholdResolver(bool withheld) { gResolverWithheld = withheld; }
+
+/* The library of each loaded plug-in, by index. */
+static std::vector<void *> gLoadedLibraries;
+
+void *HostPluginExport(int plugin, const char *name) {
+  if (plugin < 0 || static_cast<size_t>(plugin) >= gLoadedLibraries.size()) return nullptr;
+  return FindExport(gLoadedLibraries[static_cast<size_t>(plugin)], name);
+}
+
 int HostLoadPlugin(const std::string &path, bool fresh, std::string *error) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
@@ -591,8 +603,9 @@ int HostLoadPlugin(const std::string &path, bool fresh, std::string *error) {
     return -1;
   }
   int index = gLoadedPluginCount++;
+  gLoadedLibraries.push_back(library);
   gStartingPlugin = index;
-  reinterpret_cast<PluginMainFunction>(pluginMain)(&ResolveEntry);
+  reinterpret_cast<PluginMainFunction>(pluginMain)(gResolverWithheld ? nullptr : &ResolveEntry);
   gStartingPlugin = -1;
   return index;
 }

@@ -49,6 +49,13 @@ std::string HostPluginPath(const char *baseName);
 ** -1 with *error set (no such file, not loadable, no REALPluginMain). */
 int HostLoadPlugin(const std::string &path, bool fresh, std::string *error);
 
+/* While withheld, the plug-ins loaded get a null resolver, as from a host
+** that hands over none. */
+void HostWithholdResolver(bool withheld);
+
+/* Another export of a loaded plug-in (a test build's hooks), or null. */
+void *HostPluginExport(int plugin, const char *name);
+
 /* Everything registered so far, by all plug-ins, in registration order. */
 const std::vector<HostRegisteredMethod> &HostMethods();
 

@@ -1,7 +1,7 @@
 /*
 ** Every code path against plain versions: the portable path, which is the
 ** readable reference, and the vector paths, each forced in turn on the
-** cores linked in. The walks are held against single steps over every pair
+** cores linked in (tests/support/test_hooks.h). The walks are held against single steps over every pair
 ** of byte values; the searches against the reference model, with the
 ** budget of comparisons as built, spent at once (so that they hand over to
 ** Two-Way in the middle of a text) and not used at all (Two-Way alone);
@@ -16,13 +16,11 @@
 
 #include "common/code_paths.h"
 #include "common/sjis.h"
-#include "search/char_search.h"
-#include "search/find_bytes.h"
-#include "search/matching.h"
-#include "substring/substring_methods.h"
+#include "tests/support/engine_calls.h"
 #include "tests/support/guarded_text.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/test_bytes.h"
+#include "tests/support/test_hooks.h"
 
 namespace {
 
@@ -31,16 +29,9 @@ const char *PathName(CodePath path) {
     case kPortablePath: return "Portable";
     case kSse2Path: return "Sse2";
     case kAvx2Path: return "Avx2";
+    case kCodePaths: break;
   }
   return "Unknown";
-}
-
-/* How the searches may spend their comparisons. */
-enum BudgetMode { kBudgetAsBuilt, kBudgetSpentAtOnce, kTwoWayAlone };
-
-void SetBudgetMode(BudgetMode mode) {
-  gWorkSlack = mode == kBudgetSpentAtOnce ? 0 : -1;
-  gStartWithTwoWay = mode == kTwoWayAlone;
 }
 
 class EveryPath : public ::testing::TestWithParam<CodePath> {
@@ -49,12 +40,10 @@ class EveryPath : public ::testing::TestWithParam<CodePath> {
     chosen = ChosenCodePath();
     if (!ProcessorRuns(GetParam()))
       GTEST_SKIP() << "this processor does not run the " << PathName(GetParam()) << " path";
-    ForceCodePath(GetParam());
+    SetTestHooks(GetParam(), kBudgetAsBuilt);
   }
-  void TearDown() override {
-    ForceCodePath(chosen);
-    SetBudgetMode(kBudgetAsBuilt);
-  }
+  void SetBudgetMode(BudgetMode mode) { SetTestHooks(GetParam(), mode); }
+  void TearDown() override { SetTestHooks(chosen, kBudgetAsBuilt); }
   CodePath chosen;
 };
 
@@ -104,6 +93,113 @@ TEST_P(EveryPath, WalksAgreeWithSingleStepsOnEveryPairOfBytes) {
   }
 }
 
+/*
+** Long walks go a block at a time, short stretches of ASCII eight bytes at a
+** time. From any character start, over any count and to any target, they
+** must stop exactly where single steps stop, in texts built to hurt: runs of
+** lead bytes (trail bytes too) of either length across block edges,
+** characters split by a block edge, all-ASCII blocks behind a split
+** character whose second byte is ASCII, lead bytes before bytes that are no
+** trail byte, bytes of every value, and short texts of ASCII runs broken by
+** a few bytes of every kind. Each text is an exact-size heap copy, so that
+** the sanitizers catch a read past its end.
+*/
+enum HurtfulStyle { kAnyStyle, kShortAsciiRuns };
+
+std::string HurtfulWalkText(uint32_t *seed, HurtfulStyle wanted) {
+  static const uint8_t kLeads[] = {0x81, 0x82, 0x9F, 0xE0, 0xEA, 0xFC};
+  static const uint8_t kOthers[] = {0x40, 0x7E, 0x80, 0xA0, 0xDF, 0x7F, 0xFD, 0xFF, 0x3F, 0x00, 'a', 'Z', ' '};
+  static const uint8_t kBreaks[] = {'a', 'Z', '@', 0x82, 0x81, 0xA0, 0x40, 0x7F, 0xFC, 0xFD, 0x80, 0xE0};
+  std::string text;
+  if (wanted == kShortAsciiRuns) {
+    const uint32_t length = NextRandom(seed) % 40;
+    while (text.size() < length)
+      text.push_back(NextRandom(seed) % 3 == 0 ? static_cast<char>(kBreaks[NextRandom(seed) % sizeof kBreaks]) : 'q');
+    return text;
+  }
+  const uint32_t length = NextRandom(seed) % 400;
+  const uint32_t style = NextRandom(seed) % 4;
+  while (text.size() < length) {
+    const uint32_t pick = NextRandom(seed) % 16;
+    const char lead = static_cast<char>(kLeads[NextRandom(seed) % sizeof kLeads]);
+    const char other = static_cast<char>(kOthers[NextRandom(seed) % sizeof kOthers]);
+    if (style == 0) {
+      text.push_back(static_cast<char>(NextRandom(seed) & 0xFF));
+    } else if (style == 1) { /* running Japanese, some ASCII, some leads alone */
+      text.push_back(pick < 14 ? lead : 'k');
+      if (pick < 13) text.push_back(static_cast<char>(0x40 + NextRandom(seed) % 0xBD));
+      if (pick == 13) text.push_back(other);
+    } else if (style == 2) { /* long runs of lead bytes */
+      text.push_back(pick < 13 ? lead : other);
+    } else { /* ASCII, and now and then a double-byte character whose second byte is ASCII */
+      const bool rare = NextRandom(seed) % 48 == 0;
+      text.push_back(rare ? lead : 'q');
+      if (rare) text.push_back(static_cast<char>('@' + NextRandom(seed) % 63));
+    }
+  }
+  text.resize(length);
+  return text;
+}
+
+/* Every walk over one text against single steps; extraStart picks the one
+** start besides 0 that is walked over every count and to every target. */
+void ExpectWalksFromEveryStart(const std::string &text, uint32_t extraStart) {
+  const uint32_t size = Size(text);
+  std::unique_ptr<uint8_t[]> copy(new uint8_t[size != 0 ? size : 1]);
+  memcpy(copy.get(), text.data(), size);
+  const uint8_t *bytes = copy.get();
+  /* Single steps from 0 give every character start, and the end. */
+  std::vector<uint32_t> starts;
+  for (uint32_t position = 0; position < size; position += SjisCharSize(bytes, size, position))
+    starts.push_back(position);
+  starts.push_back(size);
+  const uint32_t characters = static_cast<uint32_t>(starts.size()) - 1;
+  /* From every character start to the end, so that blocks begin at every
+  ** offset of the text... */
+  for (uint32_t first = 0; first <= characters; ++first) {
+    const SjisWalk all = SjisAdvanceChars(bytes, size, starts[first], UINT32_MAX);
+    const SjisWalk to = SjisAdvanceTo(bytes, size, starts[first], size);
+    ASSERT_EQ(all.position, size) << Hex(text) << " from " << starts[first];
+    ASSERT_EQ(all.count, characters - first) << Hex(text) << " from " << starts[first];
+    ASSERT_EQ(to.position, size) << Hex(text) << " from " << starts[first];
+    ASSERT_EQ(to.count, characters - first) << Hex(text) << " from " << starts[first];
+  }
+  /* ...and from two of them over every count and to every target. */
+  const uint32_t firstIndexes[] = {0, extraStart % (characters + 1)};
+  for (uint32_t first : firstIndexes) {
+    const uint32_t start = starts[first];
+    for (uint32_t count = 0; count <= characters - first + 1; ++count) {
+      const uint32_t passed = count < characters - first ? count : characters - first;
+      const SjisWalk walk = SjisAdvanceChars(bytes, size, start, count);
+      ASSERT_EQ(walk.position, starts[first + passed]) << Hex(text) << " from " << start << " over " << count;
+      ASSERT_EQ(walk.count, passed) << Hex(text) << " from " << start << " over " << count;
+    }
+    for (uint32_t target = 0; target <= size + 1; ++target) {
+      uint32_t reached = first;
+      while (reached < characters && starts[reached] < target) ++reached;
+      const SjisWalk walk = SjisAdvanceTo(bytes, size, start, target);
+      ASSERT_EQ(walk.position, starts[reached]) << Hex(text) << " from " << start << " to " << target;
+      ASSERT_EQ(walk.count, reached - first) << Hex(text) << " from " << start << " to " << target;
+    }
+  }
+}
+
+TEST_P(EveryPath, BlocksAndEightByteStepsWalkLikeSingleSteps) {
+  const struct {
+    HurtfulStyle style;
+    uint32_t seed;
+    int rounds;
+  } kRuns[] = {{kAnyStyle, 2024, 600}, {kShortAsciiRuns, 12345, 2000}};
+  for (const auto &run : kRuns) {
+    uint32_t seed = run.seed;
+    uint32_t startSeed = run.seed;
+    for (int round = 0; round < run.rounds; ++round) {
+      ExpectWalksFromEveryStart(HurtfulWalkText(&seed, run.style), NextRandom(&startSeed));
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
 /* Bytes that make walks and searches go wrong when a rule is off: letters
 ** of both cases, lead bytes that are also trail bytes, trail bytes that are
 ** no lead bytes, and runs of them. */
@@ -118,11 +214,6 @@ std::string HurtfulText(uint32_t *seed, uint32_t length) {
   }
   text.resize(length);
   return text;
-}
-
-TEST_P(EveryPath, WalksAgreeWithSingleStepsOnHurtfulTexts) {
-  uint32_t seed = 11;
-  for (int round = 0; round < 300; ++round) ExpectWalksLikeSingleSteps(HurtfulText(&seed, NextRandom(&seed) % 400));
 }
 
 /* A find taken from the text, sometimes with one byte changed or its case
@@ -167,18 +258,13 @@ void ExpectSearchesAgreeWithTheModel(const SearchRound &round, const uint8_t *so
     ModelSearchState state = {checkType};
     const int32_t wanted = ModelStartInStr(&state, round.start, &round.source, &round.find);
     const int32_t got = length == 0 ? 0
-                                    : FindCharPosition(source, length, static_cast<uint32_t>(round.start) - 1, find,
-                                                       findLength, checkType);
+                                    : EngineCharPosition(source, length, static_cast<uint32_t>(round.start) - 1, find,
+                                                         findLength, checkType);
     ASSERT_EQ(got, wanted) << Hex(round.source) << " from " << round.start << " for " << Hex(round.find)
                            << " check type " << checkType << ", " << mode;
   }
   const int32_t wantedB = ModelStartInStrB(round.start, &round.source, &round.find);
-  const uint32_t from = static_cast<uint32_t>(round.start) - 1;
-  int32_t gotB = 0;
-  if (from < length && length - from >= findLength) {
-    const uint32_t match = FindBytes(source, length, from, find, findLength);
-    gotB = match == length ? 0 : static_cast<int32_t>(match) + 1;
-  }
+  const int32_t gotB = EngineBytePosition(source, length, static_cast<uint32_t>(round.start) - 1, find, findLength);
   ASSERT_EQ(gotB, wantedB) << Hex(round.source) << " from " << round.start << " for " << Hex(round.find)
                            << " byte-wise, " << mode;
 }
@@ -216,10 +302,8 @@ TEST_P(EveryPath, NothingOutsideTheTextIsRead) {
         GuardedText find = PlaceGuardedText(round.find, side);
         ExpectSearchesAgreeWithTheModel(round, source.bytes, find.bytes,
                                         side == kGuardBehind ? "guard behind" : "guard before");
-        const SubstringRange rest = CharRange(source.bytes, source.length, 1, kToTheEnd);
-        const SubstringRange some = CharRange(source.bytes, source.length, 2, 40);
-        EXPECT_LE(rest.byteCount, source.length);
-        EXPECT_LE(some.byteCount, source.length);
+        EXPECT_EQ(SjisAdvanceChars(source.bytes, source.length, 0, UINT32_MAX).position, source.length);
+        EXPECT_LE(SjisAdvanceChars(source.bytes, source.length, 0, 40).position, source.length);
         ReleaseGuardedText(&find);
         ReleaseGuardedText(&source);
       }
@@ -261,10 +345,10 @@ TEST_P(EveryPath, ComparisonsStayAFewTimesTheBytes) {
     for (const Adversary &adversary : adversaries) {
       std::string text = Repeat(adversary.unit, (1 << 17) / adversary.unit.size());
       const uint32_t length = Size(text);
-      const uint64_t before = gComparisonsMade;
-      FindBytes(Bytes(text), length, 0, Bytes(adversary.find), Size(adversary.find));
-      FindCharPosition(Bytes(text), length, 0, Bytes(adversary.find), Size(adversary.find), adversary.checkType);
-      const uint64_t made = gComparisonsMade - before;
+      TakeComparisons();
+      EngineBytePosition(Bytes(text), length, 0, Bytes(adversary.find), Size(adversary.find));
+      EngineCharPosition(Bytes(text), length, 0, Bytes(adversary.find), Size(adversary.find), adversary.checkType);
+      const uint64_t made = TakeComparisons();
       /* Two searches over the text. */
       EXPECT_LE(made, 2 * (8ull * length + 16ull * adversary.find.size()))
           << adversary.name << (mode == kTwoWayAlone ? ", Two-Way alone" : "");
@@ -274,17 +358,5 @@ TEST_P(EveryPath, ComparisonsStayAFewTimesTheBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, EveryPath, ::testing::Values(kPortablePath, kSse2Path, kAvx2Path),
                          [](const ::testing::TestParamInfo<CodePath> &info) { return PathName(info.param); });
-
-TEST(CodePaths, TheChosenPathIsTheWidestTheProcessorRuns) {
-  const CodePath chosen = ChosenCodePath();
-  EXPECT_TRUE(ProcessorRuns(chosen));
-  if (chosen != kAvx2Path) {
-    EXPECT_FALSE(ProcessorRuns(kAvx2Path));
-  }
-  if (chosen == kPortablePath) {
-    EXPECT_FALSE(ProcessorRuns(kSse2Path));
-  }
-  EXPECT_TRUE(ProcessorRuns(kPortablePath));
-}
 
 } /* namespace */

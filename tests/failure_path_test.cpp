@@ -10,11 +10,9 @@
 ** A long run of calls with every lock undone and no string built that was
 ** not handed back (LeakSanitizer watches the plug-ins' own memory natively).
 **
-** The cores linked in: a host with no resolver at all, and an allocator
-** that refuses everything, which must change no answer of any method, since
-** the plug-ins allocate nothing. The cores are linked into this test with
-** malloc wrapped (tests/failing_alloc.cpp), since a loaded plug-in's
-** allocator cannot be reached from outside.
+** A host with no resolver at all. (That the plug-ins allocate nothing is
+** shown on their links: neither the DLLs nor the native modules import an
+** allocator; scripts/check-dll and scripts/check-imports.)
 */
 #include <gtest/gtest.h>
 
@@ -25,16 +23,10 @@
 #include <vector>
 
 #include "common/host_boundary.h"
-#include "search/search_methods.h"
-#include "substring/substring_methods.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/plugin_calls.h"
 #include "tests/support/test_bytes.h"
 
-/* tests/failing_alloc.cpp */
-void RefuseAllocations(bool refusing);
-void PauseRefusals(bool paused);
-int AllocationsRefused();
 
 namespace {
 
@@ -299,186 +291,40 @@ TEST_F(HostEntryFailures, LongRunLeavesNothingLockedAndNoStringBehind) {
   EXPECT_EQ(HostLiveStringCount(), 0u);
 }
 
-/* ---- The cores linked in ---------------------------------------------------- */
+/* ---- No resolver at all ------------------------------------------------------ */
 
-/* Whether the linked cores have been started with the host's resolver; their
-** entry slots are empty until then. */
-bool gLinkedCoresStarted;
-
-/* The host's entries, with any refusal of allocations paused while the host
-** works inside them, so that only the plug-in's own allocations are refused.
-** Each holds what the host answered when the core asked for it. */
-enum GuardedEntry { kVersionEntry, kRegisterEntry, kLockEntry, kUnlockEntry, kBuildEntry, kGuardedEntries };
-void *gHostEntries[kGuardedEntries];
-
-template <typename Entry, typename... Arguments>
-auto CallHostEntry(GuardedEntry which, Arguments... arguments) {
-  struct Pause {
-    Pause() { PauseRefusals(true); }
-    ~Pause() { PauseRefusals(false); }
-  } pause;
-  return reinterpret_cast<Entry>(gHostEntries[which])(arguments...);
-}
-
-void KEL_CDECL GuardedVersion(int32_t version) { CallHostEntry<RegisterPluginVersionEntry>(kVersionEntry, version); }
-void KEL_CDECL GuardedRegister(const MethodDefinition *definition) {
-  CallHostEntry<PluginRegisterMethodEntry>(kRegisterEntry, definition);
-}
-void KEL_CDECL GuardedLock(HostString string) { CallHostEntry<LockStringEntry>(kLockEntry, string); }
-void KEL_CDECL GuardedUnlock(HostString string) { CallHostEntry<UnlockStringEntry>(kUnlockEntry, string); }
-HostString KEL_CDECL GuardedBuild(const char *bytes, int32_t byteCount) {
-  return CallHostEntry<BuildStringEntry>(kBuildEntry, bytes, byteCount);
-}
-
-/* Asks the host, so that withheld entries and the resolver counts stay the
-** host's, then hands over the guarded form of what it gave. */
-void *KEL_CDECL GuardedResolver(const char *name) {
-  const struct {
-    const char *name;
-    GuardedEntry which;
-    void *guarded;
-  } kGuarded[] = {
-      {"RegisterPluginVersion", kVersionEntry, reinterpret_cast<void *>(GuardedVersion)},
-      {"PluginRegisterMethod", kRegisterEntry, reinterpret_cast<void *>(GuardedRegister)},
-      {"REALLockString", kLockEntry, reinterpret_cast<void *>(GuardedLock)},
-      {"REALUnlockString", kUnlockEntry, reinterpret_cast<void *>(GuardedUnlock)},
-      {"REALBuildString", kBuildEntry, reinterpret_cast<void *>(GuardedBuild)},
-  };
-  PauseRefusals(true);
-  void *entry = HostResolver()(name);
-  PauseRefusals(false);
-  for (const auto &guarded : kGuarded) {
-    if (std::string(name) != guarded.name) continue;
-    gHostEntries[guarded.which] = entry;
-    return entry != nullptr ? guarded.guarded : nullptr;
-  }
-  return entry;
-}
-
-/* The cores linked in here have their own entry slots; they reach the host
-** through the resolver as a loaded plug-in does. */
-void StartLinkedCores() {
-  if (gLinkedCoresStarted) return;
-  REALPluginMain(GuardedResolver);
-  gLinkedCoresStarted = true;
-}
-
-class LinkedCores : public StandInHostTest {
- protected:
-  void SetUp() override {
-    StandInHostTest::SetUp();
-    HostSetRecording(false);
-  }
-  void TearDown() override {
-    RefuseAllocations(false);
-    StandInHostTest::TearDown();
-    if (gLinkedCoresStarted) kel_InStrCheckType(0);
-  }
-};
-
-/* A host that hands over no resolver at all: every entry is missing at once.
-** The methods still answer, a substring method with the null handle, and
-** nothing of the host is called. Only a core that has never fetched an entry
-** shows this, so it must come before the first start with the resolver. */
-TEST_F(LinkedCores, WithoutAResolverEveryEntryIsSkipped) {
-  if (gLinkedCoresStarted) GTEST_SKIP() << "the linked cores have already fetched their entries";
-  REALPluginMain(nullptr);
+/* A host that hands over no resolver: nothing registers, no entry is asked
+** for, and a later start with a resolver finds every slot still empty and
+** fills it, so the methods then answer with the host's entries. */
+TEST_F(HostEntryFailures, WithoutAResolverNothingIsFetched) {
+  HostWithholdResolver(true);
+  const SearchPluginMethods search = FreshSearchPlugin();
+  const SubstringPluginMethods substring = FreshSubstringPlugin();
+  HostWithholdResolver(false);
+  EXPECT_TRUE(DeclarationsOf(search.plugin).empty());
+  EXPECT_TRUE(DeclarationsOf(substring.plugin).empty());
+  EXPECT_EQ(HostResolveCount("PluginRegisterMethod"), 0);
+  typedef void(KEL_CDECL * PluginMain)(EntryResolver);
+  for (int plugin : {search.plugin, substring.plugin})
+    reinterpret_cast<PluginMain>(HostPluginExport(plugin, "REALPluginMain"))(HostResolver());
+  /* Registered outside a load, the methods belong to no plug-in index; the
+  ** latest registration of a name wins. */
+  SearchPluginMethods started = search;
+  SubstringPluginMethods startedSubstring = substring;
+  started.plugin = startedSubstring.plugin = -1;
+  FindMethods(&started);
+  FindMethods(&startedSubstring);
+  ASSERT_NE(started.inStr, nullptr);
+  ASSERT_NE(startedSubstring.mid, nullptr);
   HostString source = HostNewString(
       "xA\x82\x41"
       "A\x82\x61");
   HostString find = HostNewString("a\x82\x61");
-  EXPECT_EQ(kel_InStr(source, find), 4);
-  EXPECT_EQ(kel_StartInStr(5, source, find), 0);
-  EXPECT_EQ(kel_InStrB(source, HostNewString("A\x82\x61")), 5);
-  EXPECT_EQ(kel_Mid(source, 2), nullptr);
-  EXPECT_EQ(kel_LenMidB(source, 1, 2), nullptr);
-  EXPECT_EQ(HostEntryCallCount(), 0u);
-  EXPECT_EQ(HostResolveCount("REALLockString"), 0);
-  StartLinkedCores();
-  /* Given a resolver, the same core asks for what it lacked. */
   HostClearEvents();
-  EXPECT_EQ(kel_InStr(source, find), 4);
+  EXPECT_EQ(started.inStr(source, find), 4);
   EXPECT_EQ(HostEntryCallCount(), 4u);
-  EXPECT_EQ(HostStringBytes(kel_Mid(source, 5)), "\x82\x61");
-}
-
-/* ---- An allocator that refuses everything ------------------------------------ */
-
-struct NoMemoryCase {
-  int32_t start; /* 0: kel_InStr */
-  std::string source;
-  std::string find;
-  int32_t answer;
-};
-
-/* The find 'a' 0x82 0x61 and its kin take the confirmed search (a one-byte
-** letter, and a double-byte character with a letter for second byte), whose
-** candidates are compared in place; the others search without confirming. */
-/* clang-format off */
-const NoMemoryCase kNoMemoryCases[] = {
-    {0, "A\x82\x61", "a\x82\x61", 1},
-    {0, "A\x82\x41", "a\x82\x61", 0},
-    {0, "xA\x82\x41" "A\x82\x61", "a\x82\x61", 4},  /* a candidate rejected in place */
-    {2, "xA\x82\x41" "A\x82\x61", "a\x82\x61", 4},
-    {1, "zzzzab\x82\x61", "AB\x82\x61", 5},
-    {0, "ab", "a\x82\x61", 0},  /* a find longer than the source */
-    {9, "A\x82\x61", "a\x82\x61", 0},  /* no third character: no search */
-    {0, "A\x82\x61", "a\x82\xA0", 0},
-    {0, "abcabc", "bca", 2},
-    {0, "\x81\x40\x40", "\x40", 2},
-    {0, "\x82\xA0\x82\xA1", "\x82\xA1", 2},
-};
-/* clang-format on */
-
-int32_t CallCoreSearch(const NoMemoryCase &testCase, HostString source, HostString find) {
-  return testCase.start == 0 ? kel_InStr(source, find) : kel_StartInStr(testCase.start, source, find);
-}
-
-std::string CaseLabel(const NoMemoryCase &testCase) {
-  return Hex(testCase.source) + " from " + std::to_string(testCase.start) + " for " + Hex(testCase.find);
-}
-
-TEST_F(LinkedCores, ARefusingAllocatorChangesNoAnswer) {
-  StartLinkedCores();
-  for (const NoMemoryCase &testCase : kNoMemoryCases) {
-    HostString source = HostNewString(testCase.source);
-    HostString find = HostNewString(testCase.find);
-    const std::string label = CaseLabel(testCase);
-    HostClearEvents();
-    RefuseAllocations(true);
-    const int32_t answer = CallCoreSearch(testCase, source, find);
-    const int32_t byteAnswer = kel_InStrB(source, find);
-    const std::string mid = HostStringBytes(kel_Mid(source, 2));
-    const std::string lenMidB = HostStringBytes(kel_LenMidB(source, 2, 3));
-    const int refused = AllocationsRefused();
-    RefuseAllocations(false);
-    EXPECT_EQ(answer, testCase.answer) << label;
-    EXPECT_EQ(byteAnswer, kel_InStrB(source, find)) << label;
-    EXPECT_EQ(mid, HostStringBytes(kel_Mid(source, 2))) << label;
-    EXPECT_EQ(lenMidB, HostStringBytes(kel_LenMidB(source, 2, 3))) << label;
-    EXPECT_EQ(refused, 0) << label << ": the plug-in asked for memory";
-    EXPECT_EQ(HostLockBalance(source), 0) << label;
-    EXPECT_EQ(HostLockBalance(find), 0) << label;
-  }
-}
-
-/* The check type's one-call exact mode runs its course with no memory to be
-** had, and the search in either case after it confirms in place. */
-TEST_F(LinkedCores, TheCheckTypeSequenceNeedsNoMemory) {
-  StartLinkedCores();
-  HostString source = HostNewString(
-      "xA\x82\x41"
-      "A\x82\x61");
-  HostString find = HostNewString("a\x82\x61");
-  RefuseAllocations(true);
-  kel_InStrCheckType(1);
-  EXPECT_EQ(kel_InStr(source, find), 0); /* exact for this call: 'a' is not 'A' */
-  EXPECT_EQ(kel_InStr(source, find), 4); /* either case again: the candidate at 2 fails in place */
-  EXPECT_EQ(kel_InStr(source, find), 4);
-  EXPECT_EQ(AllocationsRefused(), 0);
-  RefuseAllocations(false);
+  EXPECT_EQ(HostStringBytes(startedSubstring.mid(source, 5)), "\x82\x61");
   EXPECT_EQ(HostLockBalance(source), 0);
-  EXPECT_EQ(HostLockBalance(find), 0);
 }
 
 } /* namespace */

@@ -10,6 +10,7 @@
 
 #include "tests/support/method_cases.h"
 #include "tests/support/plugin_calls.h"
+#include "tests/support/reference_model.h"
 #include "tests/support/test_bytes.h"
 
 TEST(SubstringPluginStart, RegistersFourMethodsInOrder) {
@@ -74,4 +75,45 @@ TEST(SubstringMethods, GiveANullHandleWithoutTheBuildEntry) {
   HostString result = plugin.midB(source, 2);
   EXPECT_EQ(HostStringBytes(result), "bc");
   HostReleaseStrings();
+}
+
+/*
+** What a caller can rely on, over many small texts: kel_Mid(s, k) is
+** kel_LenMid(s, k, L) for every L at least the characters left, likewise in
+** bytes up to the largest Length, and a character-wise cut begins and ends
+** on character starts.
+*/
+TEST(SubstringMethods, RelationsHoldOnEveryText) {
+  const SubstringPluginMethods &plugin = SubstringPlugin();
+  uint32_t seed = 7;
+  const char alphabet[] = {'a', '\x82', '\xA0', '\x81', '\x40', ' ', '\xFD'};
+  for (int round = 0; round < 1500; ++round) {
+    std::string text;
+    const int length = 1 + static_cast<int>(NextRandom(&seed) % 12);
+    for (int index = 0; index < length; ++index) text.push_back(alphabet[NextRandom(&seed) % sizeof alphabet]);
+    std::vector<size_t> starts; /* every character start, then the end */
+    for (const ModelChar &character : ModelSplit(text)) starts.push_back(character.start);
+    starts.push_back(text.size());
+    const int32_t characters = static_cast<int32_t>(starts.size()) - 1;
+    HostString source = HostNewString(text);
+    for (int32_t start = 1; start <= characters + 2; ++start) {
+      const std::string mid = HostStringBytes(plugin.mid(source, start));
+      const std::string midB = HostStringBytes(plugin.midB(source, start));
+      for (int32_t count = characters - start + 1; count <= characters + 1; ++count) {
+        if (count < 1) continue;
+        EXPECT_EQ(HostStringBytes(plugin.lenMid(source, start, count)), mid) << Hex(text) << " " << start;
+      }
+      EXPECT_EQ(HostStringBytes(plugin.lenMidB(source, start, 2147483647)), midB) << Hex(text) << " " << start;
+      for (int32_t count = 1; count <= characters + 1; ++count) {
+        const std::string cut = HostStringBytes(plugin.lenMid(source, start, count));
+        if (cut.empty()) continue;
+        const size_t first = starts[static_cast<size_t>(start) - 1];
+        bool endsAtStart = false;
+        for (size_t boundary : starts) endsAtStart |= boundary == first + cut.size();
+        EXPECT_EQ(text.compare(first, cut.size(), cut), 0) << Hex(text) << " " << start << "," << count;
+        EXPECT_TRUE(endsAtStart) << Hex(text) << " " << start << "," << count;
+      }
+    }
+    HostReleaseStrings();
+  }
 }

@@ -1,8 +1,8 @@
 /*
 ** Two-Way as the searches use it: a scan that gives every raw match of the
-** find, once each and in order, from any offset on, for each kind of
-** match. The matches are held against a plain enumeration written here from
-** the kinds' definitions, with the characters of text and find taken from
+** find, once each and in order, from any offset on, for each strategy.
+** The matches are held against a plain enumeration written here from the
+** strategies' definitions, with the characters of text and find taken from
 ** the reference model. The finds are made periodic or cut from the text
 ** often, so that the scan's memory of a periodic find and its shifts after
 ** a match are all taken.
@@ -30,14 +30,14 @@ std::vector<bool> SecondBytes(const std::string &text) {
 
 /* A byte's key: itself, put to upper case, or (confirmed) put to upper
 ** case unless it is a second byte. */
-uint8_t Key(MatchKind kind, const std::string &text, const std::vector<bool> &second, size_t at) {
+uint8_t Key(SearchStrategy strategy, const std::string &text, const std::vector<bool> &second, size_t at) {
   const uint8_t byte = static_cast<uint8_t>(text[at]);
-  if (kind == kExactMatch) return byte;
-  if (kind == kFoldedMatch || !second[at]) return Upper(byte);
+  if (strategy == ExactUnaligned || strategy == ExactAligned) return byte;
+  if (strategy == FoldedAligned || !second[at]) return Upper(byte);
   return byte;
 }
 
-std::vector<uint32_t> PlainMatches(MatchKind kind, const std::string &text, const std::string &find, size_t from) {
+std::vector<uint32_t> PlainMatches(SearchStrategy kind, const std::string &text, const std::string &find, size_t from) {
   const std::vector<bool> textSecond = SecondBytes(text), findSecond = SecondBytes(find);
   std::vector<uint32_t> matches;
   for (size_t at = from; at + find.size() <= text.size(); ++at) {
@@ -49,8 +49,8 @@ std::vector<uint32_t> PlainMatches(MatchKind kind, const std::string &text, cons
   return matches;
 }
 
-std::vector<uint32_t> TwoWayMatches(MatchKind kind, const std::string &text, const std::string &find, size_t from) {
-  /* The character start at or before from, where the confirmed kind learns
+std::vector<uint32_t> TwoWayMatches(SearchStrategy kind, const std::string &text, const std::string &find, size_t from) {
+  /* The character start at or before from, where the confirmed strategy learns
   ** where characters begin. */
   uint32_t anchor = 0;
   for (const ModelChar &character : ModelSplit(text))
@@ -89,9 +89,9 @@ TEST(TwoWay, GivesEveryRawMatchOnceAndInOrder) {
           find.push_back(alphabet[NextRandom(&seed) % letters]);
     }
     const size_t from = text.empty() ? 0 : NextRandom(&seed) % (text.size() + 1);
-    for (MatchKind kind : {kExactMatch, kFoldedMatch, kConfirmedMatch})
+    for (SearchStrategy kind : {ExactUnaligned, ExactAligned, FoldedAligned, FoldedConfirmed})
       ASSERT_EQ(TwoWayMatches(kind, text, find, from), PlainMatches(kind, text, find, from))
-          << "kind " << kind << ", " << Hex(text) << " from " << from << " for " << Hex(find);
+          << "strategy " << kind << ", " << Hex(text) << " from " << from << " for " << Hex(find);
   }
 }
 

@@ -133,44 +133,66 @@ inline void FindMethods(SubstringPluginMethods *methods) {
   FindMethod(methods->plugin, kLenMidB, &methods->lenMidB);
 }
 
-/* Loads baseName from beside the running program; with fresh, a new
-** instance whose state is as at load, else the plug-in file itself. */
-template <typename Methods>
-inline Methods LoadInstance(const char *baseName, bool fresh) {
-  Methods methods = {};
-  methods.baseName = baseName;
-  methods.plugin = HostLoadPlugin(HostPluginPath(baseName), fresh, &methods.error);
-  if (methods.plugin >= 0) FindMethods(&methods);
-  return methods;
-}
-
-inline SearchPluginMethods LoadSearchPlugin(const char *baseName, bool fresh) {
-  return LoadInstance<SearchPluginMethods>(baseName, fresh);
-}
-
-inline SubstringPluginMethods LoadSubstringPlugin(const char *baseName, bool fresh) {
-  return LoadInstance<SubstringPluginMethods>(baseName, fresh);
-}
-
-/* The test-only builds of the plug-ins beside the deliverables, each of
-** which runs one code path whatever the processor ("KelInStr_sse2"), with
-** the path each one runs; the twoway build of the search plug-in goes to
-** Two-Way at once, on the path the processor is given. */
+/*
+** The test build of each plug-in, NAME_hooked, runs every path and budget
+** of the cores: its export KelSetTestHooks (tests/support/test_hooks.h)
+** forces them. A variant names a path (a CodePath, or -1 for the one the
+** processor check chooses) and a budget (a BudgetMode); "twoway" sends
+** every search to Two-Way at once.
+*/
 struct PluginVariant {
   const char *suffix;
-  int codePath; /* a CodePath, or 0 for the path the processor check chooses */
-  bool substringToo;
+  int codePath;
+  int budget;
 };
 
 inline constexpr PluginVariant kPluginVariants[] = {
-    {"portable", 1, true}, {"sse2", 2, true}, {"avx2", 3, true}, {"twoway", 0, false}};
+    {"portable", 0, 0}, {"sse2", 1, 0}, {"avx2", 2, 0}, {"twoway", -1, 2}};
+
+typedef void(KEL_CDECL *SetHooksExport)(int32_t path, int32_t budget);
+
+/* The test build of a plug-in. */
+inline std::string HookedName(const char *baseName) { return std::string(baseName) + "_hooked"; }
+
+/* Loads baseName from beside the running program, and with a variant (for
+** a test build) sets its path and budget; with fresh, a new instance whose
+** state is as at load, else the plug-in file itself. */
+template <typename Methods>
+inline Methods LoadInstance(const char *baseName, bool fresh, const PluginVariant *variant = nullptr) {
+  Methods methods = {};
+  methods.baseName = baseName;
+  methods.plugin = HostLoadPlugin(HostPluginPath(methods.baseName.c_str()), fresh, &methods.error);
+  if (methods.plugin < 0) return methods;
+  if (variant != nullptr) {
+    void *hooks = HostPluginExport(methods.plugin, "KelSetTestHooks");
+    if (hooks == nullptr) {
+      methods.error = methods.baseName + " has no export KelSetTestHooks";
+      methods.plugin = -1;
+      return methods;
+    }
+    reinterpret_cast<SetHooksExport>(hooks)(variant->codePath, variant->budget);
+  }
+  FindMethods(&methods);
+  return methods;
+}
+
+inline SearchPluginMethods LoadSearchPlugin(const char *baseName, bool fresh,
+                                            const PluginVariant *variant = nullptr) {
+  return LoadInstance<SearchPluginMethods>(baseName, fresh, variant);
+}
+
+inline SubstringPluginMethods LoadSubstringPlugin(const char *baseName, bool fresh,
+                                                  const PluginVariant *variant = nullptr) {
+  return LoadInstance<SubstringPluginMethods>(baseName, fresh, variant);
+}
 
 /* For the GoogleTest programs (tests/support/plugin_instances.cpp): the
 ** instances most tests share, loaded once per process and base name, and
 ** fresh instances; a load that fails is a test failure. Without a base
-** name, the plug-in under test: the deliverable, or the variant that the
-** environment variable KEL_PLUGIN_VARIANT names, which ends the program
-** with status 77 (a skip) when this processor does not run its path. */
+** name, the plug-in under test: the deliverable, or the test build set to
+** the variant that the environment variable KEL_PLUGIN_VARIANT names, which
+** ends the program with status 77 (a skip) when this processor does not run
+** its path. */
 const SearchPluginMethods &SearchPlugin(const char *baseName = nullptr);
 const SubstringPluginMethods &SubstringPlugin(const char *baseName = nullptr);
 SearchPluginMethods FreshSearchPlugin(const char *baseName = nullptr);

@@ -18,22 +18,31 @@
 /* The status that CTest takes for a skip (SKIP_RETURN_CODE). */
 static const int kSkipStatus = 77;
 
-static std::string UnderTest(const char *baseName, const char *plainName, bool substring) {
-  if (baseName != nullptr) return baseName;
+/* The variant that KEL_PLUGIN_VARIANT names, or null for the deliverable. */
+static const PluginVariant *VariantUnderTest() {
   const char *wanted = getenv("KEL_PLUGIN_VARIANT");
-  if (wanted == nullptr || *wanted == '\0') return plainName;
+  if (wanted == nullptr || *wanted == '\0') return nullptr;
   for (const PluginVariant &variant : kPluginVariants) {
     if (strcmp(variant.suffix, wanted) != 0) continue;
-    if (variant.codePath != 0 && !ProcessorRuns(static_cast<CodePath>(variant.codePath))) {
+    if (variant.codePath >= 0 && !ProcessorRuns(static_cast<CodePath>(variant.codePath))) {
       printf("this processor does not run the %s path\n", variant.suffix);
       fflush(stdout);
       exit(kSkipStatus);
     }
-    if (substring && !variant.substringToo) return plainName;
-    return std::string(plainName) + "_" + variant.suffix;
+    return &variant;
   }
   fprintf(stderr, "KEL_PLUGIN_VARIANT=%s names no variant\n", wanted);
   exit(2);
+}
+
+/* A base name given by the caller is loaded as it is. */
+static const PluginVariant *VariantFor(const char *baseName) {
+  return baseName != nullptr ? nullptr : VariantUnderTest();
+}
+
+static std::string FileFor(const char *baseName, const char *plainName, const PluginVariant *variant) {
+  if (baseName != nullptr) return baseName;
+  return variant != nullptr ? HookedName(plainName) : std::string(plainName);
 }
 
 template <typename Methods>
@@ -45,24 +54,30 @@ static Methods Loaded(Methods methods) {
 /* The shared instances are the plug-in files themselves, not fresh copies. */
 const SearchPluginMethods &SearchPlugin(const char *baseName) {
   static std::map<std::string, SearchPluginMethods> loaded;
-  const std::string name = UnderTest(baseName, kSearchPluginName, false);
+  const PluginVariant *variant = VariantFor(baseName);
+  const std::string name = FileFor(baseName, kSearchPluginName, variant);
   auto found = loaded.find(name);
-  if (found == loaded.end()) found = loaded.emplace(name, Loaded(LoadSearchPlugin(name.c_str(), false))).first;
+  if (found == loaded.end())
+    found = loaded.emplace(name, Loaded(LoadSearchPlugin(name.c_str(), false, variant))).first;
   return found->second;
 }
 
 const SubstringPluginMethods &SubstringPlugin(const char *baseName) {
   static std::map<std::string, SubstringPluginMethods> loaded;
-  const std::string name = UnderTest(baseName, kSubstringPluginName, true);
+  const PluginVariant *variant = VariantFor(baseName);
+  const std::string name = FileFor(baseName, kSubstringPluginName, variant);
   auto found = loaded.find(name);
-  if (found == loaded.end()) found = loaded.emplace(name, Loaded(LoadSubstringPlugin(name.c_str(), false))).first;
+  if (found == loaded.end())
+    found = loaded.emplace(name, Loaded(LoadSubstringPlugin(name.c_str(), false, variant))).first;
   return found->second;
 }
 
 SearchPluginMethods FreshSearchPlugin(const char *baseName) {
-  return Loaded(LoadSearchPlugin(UnderTest(baseName, kSearchPluginName, false).c_str(), true));
+  const PluginVariant *variant = VariantFor(baseName);
+  return Loaded(LoadSearchPlugin(FileFor(baseName, kSearchPluginName, variant).c_str(), true, variant));
 }
 
 SubstringPluginMethods FreshSubstringPlugin(const char *baseName) {
-  return Loaded(LoadSubstringPlugin(UnderTest(baseName, kSubstringPluginName, true).c_str(), true));
+  const PluginVariant *variant = VariantFor(baseName);
+  return Loaded(LoadSubstringPlugin(FileFor(baseName, kSubstringPluginName, variant).c_str(), true, variant));
 }

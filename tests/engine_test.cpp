@@ -1,25 +1,25 @@
 /*
-** The skip-table engine on bytes alone: the tables it builds and the matches
-** it reports, against a plain left-to-right comparison.
+** The engine on bytes alone: the skip table's builds, the strategy a find
+** gets, the hand-worked character-wise answers, and raw searches against a
+** plain left-to-right comparison. The raw searches run on the portable
+** path, whose scans the vector paths leave their last bytes to, in texts
+** long enough for the skip loop (a text is searched with 300 bytes behind
+** it that never match) and, unpadded, in the short-range pass. A folded
+** search goes through FoldedAligned, which is the raw folded search where
+** no byte is a lead byte; the vector paths are held to the model in
+** code_paths_test.cpp.
 */
 #include <gtest/gtest.h>
 
 #include <string.h>
 
-#include <memory>
 #include <string>
 
 #include "search/matching.h"
-#include "search/skip_search.h"
+#include "tests/support/engine_calls.h"
+#include "tests/support/method_cases.h"
 #include "tests/support/test_bytes.h"
-
-/* An exact-size heap copy, so that a read past either end is caught by the
-** sanitizers of the native build. */
-static std::unique_ptr<uint8_t[]> ExactCopy(const std::string &text) {
-  std::unique_ptr<uint8_t[]> copy(new uint8_t[text.size() + (text.empty() ? 1 : 0)]);
-  memcpy(copy.get(), text.data(), text.size());
-  return copy;
-}
+#include "tests/support/test_hooks.h"
 
 static void ExpectTable(const char *label, std::initializer_list<std::pair<int, int32_t>> entries, int32_t others) {
   for (int value = 0; value < 256; ++value) {
@@ -31,37 +31,74 @@ static void ExpectTable(const char *label, std::initializer_list<std::pair<int, 
 }
 
 TEST(SkipTable, ExactBuildKeepsTheLastOccurrence) {
-  BuildSkipTableFrom(Bytes("abcab"), 5);
+  BuildSkipTable(Bytes("abcab"), 5);
   ExpectTable("abcab", {{'a', 1}, {'b', 0}, {'c', 2}}, 5);
-  BuildSkipTableFrom(Bytes("z"), 1);
+  BuildSkipTable(Bytes("z"), 1);
   ExpectTable("z", {{'z', 0}}, 1);
-  BuildSkipTableFrom(Bytes(""), 0);
+  BuildSkipTable(Bytes(""), 0);
   ExpectTable("empty", {}, 0);
 }
 
 TEST(SkipTable, FoldedBuildGivesBothCasesOneEntry) {
-  BuildFoldedSkipTableFrom(Bytes("aB1"), 3);
+  BuildFoldedSkipTable(Bytes("aB1"), 3);
   ExpectTable("aB1", {{'A', 2}, {'a', 2}, {'B', 1}, {'b', 1}, {'1', 0}}, 3);
-  BuildFoldedSkipTableFrom(Bytes("x"), 1);
+  BuildFoldedSkipTable(Bytes("x"), 1);
   ExpectTable("x", {{'x', 0}, {'X', 0}}, 1);
   /* Bytes from 0x80 up fold to nothing else. */
-  BuildFoldedSkipTableFrom(Bytes("\xE0\x82"), 2);
+  BuildFoldedSkipTable(Bytes("\xE0\x82"), 2);
   ExpectTable("e0 82", {{0xE0, 1}, {0x82, 0}}, 2);
 }
 
-/* The builders a method calls read the find through the host string's
-** published layout; a null handle reads as the empty text. */
-TEST(SkipTable, BuildsFromHostStrings) {
-  const uint8_t storage[] = {3, 'a', 'B', '1'};
-  HostStringRecord record = {0, storage, 0, 3};
-  BuildFoldedSkipTable(&record);
-  ExpectTable("folded aB1", {{'A', 2}, {'a', 2}, {'B', 1}, {'b', 1}, {'1', 0}}, 3);
-  BuildSkipTable(&record);
-  ExpectTable("exact aB1", {{'a', 2}, {'B', 1}, {'1', 0}}, 3);
-  BuildSkipTable(nullptr);
-  ExpectTable("null", {}, 0);
-  BuildFoldedSkipTable(nullptr);
-  ExpectTable("folded null", {}, 0);
+struct StrategyCase {
+  std::string find;
+  int32_t checkType;
+  SearchStrategy strategy;
+};
+
+TEST(StrategyFor, FollowsTheFindAndTheCheckType) {
+  /* clang-format off */
+  const StrategyCase cases[] = {
+      {"AB", 0, FoldedAligned},
+      {"A1", 0, FoldedAligned},
+      {"1A", 0, FoldedAligned},
+      {"1", 0, ExactUnaligned},             /* 0x31 is no trail byte: it never lies inside a character */
+      {"\xA0", 0, ExactAligned},            /* a trail byte may be a second byte */
+      {"\x82\xA0", 0, ExactAligned},        /* a lead byte */
+      {"a\x82", 0, FoldedAligned},          /* the lone last lead byte has no second byte */
+      {"a\x82\x61", 0, FoldedConfirmed},    /* a double-byte character with a letter for second byte */
+      {"Z\x82\x41", 0, FoldedConfirmed},    /* ...upper-case second bytes too */
+      {"\x82\x61" "b", 0, FoldedConfirmed}, /* ...whatever the first character */
+      {"\x83\x62" "b", 0, FoldedConfirmed},
+      {"a\x82\xA0", 0, FoldedAligned},      /* no letter as second byte: folding changes no character */
+      {"\x82\x61", 0, ExactAligned},        /* no one-byte letter: nothing folds */
+      {"@@", 0, ExactAligned},              /* 0x40 may be a second byte, whatever the length */
+      {"\\\\", 0, ExactAligned},
+      {"\xB1\xB2", 0, ExactAligned},        /* half-width katakana are trail bytes too */
+      {"12", 0, ExactUnaligned},
+      {" @", 0, ExactUnaligned},
+      {"1a", 2, ExactUnaligned},
+      {"a1", 2, ExactAligned},
+      {"\x82\xA0", 1, ExactAligned},
+      {"\x20\x82\xA0", -1, ExactUnaligned}, /* other check types look at the first byte only */
+      {"a", 32767, ExactAligned},
+  };
+  /* clang-format on */
+  for (const StrategyCase &testCase : cases)
+    EXPECT_EQ(StrategyFor(Bytes(testCase.find), Size(testCase.find), testCase.checkType == 0), testCase.strategy)
+        << Hex(testCase.find) << " with check type " << testCase.checkType;
+}
+
+/* The methods answer 0 for a Start below 1 before the engine is reached, so
+** those rows are for the plug-in and the model alone. */
+TEST(FindChars, CountsCharactersAndPassesOverSecondBytes) {
+  for (const CharSearchCase &testCase : kCharSearchCases) {
+    if (testCase.start < 1) continue;
+    EXPECT_EQ(EngineCharPosition(Bytes(testCase.source), Size(testCase.source), static_cast<uint32_t>(testCase.start) - 1,
+                                 Bytes(testCase.find), Size(testCase.find), testCase.checkType),
+              testCase.answer)
+        << Hex(testCase.source) << " from " << testCase.start << " for " << Hex(testCase.find) << " check type "
+        << testCase.checkType;
+  }
 }
 
 struct SearchCase {
@@ -71,19 +108,51 @@ struct SearchCase {
   size_t answer; /* offset of the match; the text length for none */
 };
 
-static size_t Search(bool folded, const std::string &text, const std::string &find) {
-  std::unique_ptr<uint8_t[]> textCopy = ExactCopy(text);
-  std::unique_ptr<uint8_t[]> findCopy = ExactCopy(find);
-  if (folded) {
-    BuildFoldedSkipTableFrom(findCopy.get(), Size(find));
-    return static_cast<size_t>(FoldedSkipSearch(textCopy.get(), findCopy.get(), Size(text), Size(find)) -
-                               textCopy.get());
-  }
-  BuildSkipTableFrom(findCopy.get(), Size(find));
-  return static_cast<size_t>(SkipSearch(textCopy.get(), findCopy.get(), Size(text), Size(find)) - textCopy.get());
+static bool HasLeadByte(const std::string &text) {
+  for (char byte : text)
+    if (IsSjisLeadByte(static_cast<uint8_t>(byte))) return true;
+  return false;
 }
 
-TEST(SkipSearch, FindsTheLeftmostMatch) {
+/* A byte that matches no byte of the find in either case, for padding. */
+static char Filler(const std::string &find) {
+  for (int value = 0;; ++value) {
+    bool used = false;
+    for (char byte : find) used |= AsciiUpper(static_cast<uint8_t>(byte)) == AsciiUpper(static_cast<uint8_t>(value));
+    if (!used) return static_cast<char>(value);
+  }
+}
+
+/* Where the engine finds find in text, padded or not: the offset of the
+** match, or the text's length when there is none. */
+static size_t SearchIn(bool folded, const std::string &text, const std::string &find, size_t padding) {
+  const std::string padded = text + std::string(padding, Filler(find));
+  const uint32_t length = Size(padded), findLength = Size(find);
+  if (findLength > length) return text.size();
+  const size_t found = folded ? FindChars(FoldedAligned, Bytes(padded), length, 0, Bytes(find), findLength).position
+                              : FindBytes(Bytes(padded), length, 0, Bytes(find), findLength);
+  return found >= text.size() ? text.size() : found;
+}
+
+/* Both forms must agree; the padded one is what the scans see. */
+static size_t Search(bool folded, const std::string &text, const std::string &find) {
+  const size_t padded = SearchIn(folded, text, find, 300);
+  EXPECT_EQ(SearchIn(folded, text, find, 0), padded)
+      << (folded ? "folded " : "exact ") << Hex(text) << " for " << Hex(find) << ": the short pass differs";
+  return padded;
+}
+
+class PortableScans : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    chosen = ChosenCodePath();
+    SetTestHooks(kPortablePath, kBudgetAsBuilt);
+  }
+  void TearDown() override { SetTestHooks(chosen, kBudgetAsBuilt); }
+  CodePath chosen;
+};
+
+TEST_F(PortableScans, FindsTheLeftmostMatch) {
   const SearchCase cases[] = {
       {false, "xxabc", "abc", 2},
       {false, "abcabc", "ca", 2},
@@ -106,26 +175,6 @@ TEST(SkipSearch, FindsTheLeftmostMatch) {
         << (testCase.folded ? "folded " : "exact ") << Hex(testCase.text) << " for " << Hex(testCase.find);
 }
 
-TEST(SkipSearch, SearchesLeaveTheTableAlone) {
-  BuildSkipTableFrom(Bytes("ab"), 2);
-  int32_t before[256];
-  memcpy(before, SkipTable, sizeof before);
-  const std::string find = "ab", first = "xxab", second = "abab";
-  EXPECT_EQ(SkipSearch(Bytes(first), Bytes(find), 4, 2), Bytes(first) + 2);
-  EXPECT_EQ(SkipSearch(Bytes(second), Bytes(find), 4, 2), Bytes(second));
-  EXPECT_EQ(memcmp(before, SkipTable, sizeof before), 0);
-}
-
-/* The byte-wise search builds no table for a one-byte find, so that search
-** must not depend on what an earlier build left. */
-TEST(SkipSearch, OneByteFindsReadNoTableEntry) {
-  const std::string text = "xxAyb", longFind = "yb";
-  BuildSkipTableFrom(Bytes(longFind), 2);
-  const std::string exact = "b", folded = "a";
-  EXPECT_EQ(SkipSearch(Bytes(text), Bytes(exact), Size(text), 1), Bytes(text) + 4);
-  EXPECT_EQ(FoldedSkipSearch(Bytes(text), Bytes(folded), Size(text), 1), Bytes(text) + 2);
-}
-
 /* The leftmost position where the find matches, compared plainly. */
 static size_t PlainSearch(bool folded, const std::string &text, const std::string &find) {
   for (size_t start = 0; start + find.size() <= text.size(); ++start) {
@@ -145,7 +194,7 @@ static size_t PlainSearch(bool folded, const std::string &text, const std::strin
   return text.size();
 }
 
-TEST(SkipSearch, AgreesWithAPlainSearchOnSmallAlphabets) {
+TEST_F(PortableScans, AgreesWithAPlainSearchOnSmallAlphabets) {
   uint32_t seed = 99;
   const char alphabet[] = {'a', 'b', 'A', 'B', '\x82', '\xA0'};
   for (int round = 0; round < 20000; ++round) {
@@ -160,15 +209,14 @@ TEST(SkipSearch, AgreesWithAPlainSearchOnSmallAlphabets) {
       find = text.substr(NextRandom(&seed) % (textLength - findLength + 1), findLength);
     /* With the budget as built, spent at once and unused: the skip loop
     ** hands over to Two-Way at once or part way. */
-    for (int budget = 0; budget < 3; ++budget) {
-      gWorkSlack = budget == 1 ? 0 : -1;
-      gStartWithTwoWay = budget == 2;
-      for (bool folded : {false, true})
+    for (BudgetMode budget : {kBudgetAsBuilt, kBudgetSpentAtOnce, kTwoWayAlone}) {
+      SetTestHooks(kPortablePath, budget);
+      for (bool folded : {false, true}) {
+        if (folded && HasLeadByte(text)) continue;
         ASSERT_EQ(Search(folded, text, find), PlainSearch(folded, text, find))
             << (folded ? "folded " : "exact ") << Hex(text) << " for " << Hex(find) << ", budget " << budget;
+      }
     }
-    gWorkSlack = -1;
-    gStartWithTwoWay = false;
   }
 }
 
@@ -179,7 +227,7 @@ TEST(SkipSearch, AgreesWithAPlainSearchOnSmallAlphabets) {
 ** among the first bytes, which are tested one at a time, inside the wide
 ** steps, and among the bytes behind the last of them.
 */
-TEST(SkipSearch, OneByteFindsStopAtTheFirstFormOfTheirByte) {
+TEST_F(PortableScans, OneByteFindsStopAtTheFirstFormOfTheirByte) {
   for (int value = 0; value < 256; ++value) {
     const std::string find(1, static_cast<char>(value));
     const uint8_t upper = static_cast<uint8_t>(value >= 'a' && value <= 'z' ? value - 0x20 : value);
@@ -195,8 +243,10 @@ TEST(SkipSearch, OneByteFindsStopAtTheFirstFormOfTheirByte) {
         for (uint8_t form : {upper, lower}) {
           std::string placed = text;
           placed[place] = static_cast<char>(form);
-          ASSERT_EQ(Search(true, placed, find), place) << Hex(placed) << " folded for " << value;
           ASSERT_EQ(Search(false, placed, find), form == value ? place : length) << Hex(placed) << " for " << value;
+          if (!HasLeadByte(placed)) {
+            ASSERT_EQ(Search(true, placed, find), place) << Hex(placed) << " folded for " << value;
+          }
         }
     }
   }
@@ -209,8 +259,10 @@ TEST(SkipSearch, OneByteFindsStopAtTheFirstFormOfTheirByte) {
     for (uint32_t index = 0; index < length; ++index)
       text.push_back(NextRandom(&seed) % 8 == 0 ? alphabet[NextRandom(&seed) % sizeof alphabet] : 'q');
     const std::string find(1, alphabet[NextRandom(&seed) % sizeof alphabet]);
-    for (bool folded : {false, true})
+    for (bool folded : {false, true}) {
+      if (folded && HasLeadByte(text)) continue;
       ASSERT_EQ(Search(folded, text, find), PlainSearch(folded, text, find))
           << (folded ? "folded " : "exact ") << Hex(text) << " for " << Hex(find);
+    }
   }
 }

@@ -1,0 +1,32 @@
+/*
+** The engine called as the search methods call it, on bytes alone, for the
+** tests and the engine fuzzer that link the cores: a Start turned into a
+** character start, the strategy from the find and the check type, and the
+** answer counted as a 1-based position.
+*/
+#ifndef KEL_TESTS_SUPPORT_ENGINE_CALLS_H
+#define KEL_TESTS_SUPPORT_ENGINE_CALLS_H
+
+#include "common/sjis.h"
+#include "search/search_engine.h"
+
+/* kel_StartInStr's answer with Start charsBefore + 1, for a source and a
+** find of at least one byte each. */
+inline int32_t EngineCharPosition(const uint8_t *source, uint32_t length, uint32_t charsBefore, const uint8_t *find,
+                                  uint32_t findLength, int32_t checkType) {
+  const SjisWalk start = SjisAdvanceChars(source, length, 0, charsBefore);
+  if (start.position >= length || findLength > length - start.position) return 0;
+  const SjisWalk match =
+      FindChars(StrategyFor(find, findLength, checkType == 0), source, length, start.position, find, findLength);
+  return match.position == length ? 0 : static_cast<int32_t>(charsBefore + match.count + 1);
+}
+
+/* kel_StartInStrB's answer with Start from + 1. */
+inline int32_t EngineBytePosition(const uint8_t *source, uint32_t length, uint32_t from, const uint8_t *find,
+                                  uint32_t findLength) {
+  if (findLength == 0 || from >= length || length - from < findLength) return 0;
+  const uint32_t match = FindBytes(source, length, from, find, findLength);
+  return match == length ? 0 : static_cast<int32_t>(match) + 1;
+}
+
+#endif
