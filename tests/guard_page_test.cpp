@@ -4,12 +4,9 @@
 ** pages: a read past the end of a source or a find, or a write into either,
 ** crashes the sweep instead of passing unseen.
 **
-** The answers are held to what a caller can see without a model of the
-** search: results within bounds, a method agreeing with its twin, a search
-** answer pointing at bytes that match, a find cut from the text found where
-** it was cut, and both plug-ins agreeing on where characters begin. Every
-** call is also held to its frame: each lock undone, no host entry called by
-** the byte-wise searches, every result built from inside its source.
+** Every answer is the reference model's, and every call is held to its
+** frame: each lock undone, no host entry called by the byte-wise searches,
+** every result built from inside its source.
 */
 #include <gtest/gtest.h>
 
@@ -23,6 +20,7 @@
 
 #include "tests/support/host_fixture.h"
 #include "tests/support/plugin_calls.h"
+#include "tests/support/reference_model.h"
 #include "tests/support/test_bytes.h"
 
 namespace {
@@ -117,27 +115,6 @@ std::vector<int32_t> LengthsFor(int64_t left, bool nearAnEnd) {
 
 const uint8_t *TextOf(HostString string) { return string->storage + 1; }
 
-bool EqualFolded(const std::string &text, size_t offset, const std::string &find) {
-  if (offset + find.size() > text.size()) return false;
-  for (size_t index = 0; index < find.size(); ++index) {
-    unsigned char left = static_cast<unsigned char>(text[offset + index]);
-    unsigned char right = static_cast<unsigned char>(find[index]);
-    if (left >= 'a' && left <= 'z') left = static_cast<unsigned char>(left - 0x20);
-    if (right >= 'a' && right <= 'z') right = static_cast<unsigned char>(right - 0x20);
-    if (left != right) return false;
-  }
-  return true;
-}
-
-bool EqualExact(const std::string &text, size_t offset, const std::string &find) {
-  return offset + find.size() <= text.size() && text.compare(offset, find.size(), find) == 0;
-}
-
-bool IsLeadByte(char byte) {
-  const uint8_t value = static_cast<uint8_t>(byte);
-  return (value >= 0x81 && value <= 0x9F) || (value >= 0xE0 && value <= 0xFC);
-}
-
 size_t gCalls;
 
 std::string Label(PluginMethod method, const std::string &text, int32_t start, int32_t length) {
@@ -158,29 +135,16 @@ std::string CheckedCut(HostString source, PluginMethod method, const std::string
   return HostStringBytes(result);
 }
 
-/* Where the characters of the text begin, as kel_Mid tells: the k-th one
-** begins where kel_Mid(k) leaves as many bytes as it gives. The last entry
-** is the text's length. */
+/* Where the characters of the text begin, by the model, with kel_Mid from
+** each of them and one past the last held to the model. The last entry is
+** the text's length. */
 std::vector<uint32_t> CharacterStarts(HostString source, const std::string &text) {
   std::vector<uint32_t> starts;
-  size_t before = text.size() + 1;
-  for (int32_t number = 1; static_cast<size_t>(number) <= text.size() + 1; ++number) {
-    const std::string rest = CheckedCut(source, kMid, text, number, 0);
-    EXPECT_TRUE(rest.size() < before || rest.empty()) << Label(kMid, text, number, 0) << " did not advance";
-    EXPECT_TRUE(text.compare(text.size() - rest.size(), rest.size(), rest) == 0)
-        << Label(kMid, text, number, 0) << " is no suffix";
-    if (rest.empty()) break;
-    starts.push_back(static_cast<uint32_t>(text.size() - rest.size()));
-    before = rest.size();
-  }
-  EXPECT_TRUE(starts.empty() || starts[0] == 0) << Hex(text);
+  for (const ModelChar &character : ModelSplit(text)) starts.push_back(static_cast<uint32_t>(character.start));
   starts.push_back(static_cast<uint32_t>(text.size()));
-  /* One character is one byte, or two beginning with a lead byte. */
-  for (size_t number = 0; number + 1 < starts.size(); ++number) {
-    const uint32_t size = starts[number + 1] - starts[number];
-    EXPECT_TRUE(size == 1 || (size == 2 && IsLeadByte(text[starts[number]])))
-        << "character " << number + 1 << " of " << Hex(text) << " has " << size << " bytes";
-  }
+  for (int32_t number = 1; static_cast<size_t>(number) <= starts.size(); ++number)
+    EXPECT_EQ(Hex(CheckedCut(source, kMid, text, number, 0)), Hex(ModelMid(&text, number)))
+        << Label(kMid, text, number, 0);
   return starts;
 }
 
@@ -190,46 +154,24 @@ void SweepSubstrings(const std::string &text, bool everything) {
   const std::vector<uint32_t> starts = CharacterStarts(source, text);
   const int64_t characters = static_cast<int64_t>(starts.size()) - 1;
 
-  /* What kel_Mid gives from the k-th character, k from 1 to the count. */
-  auto restFrom = [&](int64_t number) { return text.substr(starts[static_cast<size_t>(number - 1)]); };
-
   for (int32_t start : StartsFor(everything, length, characters)) {
     const bool startsInside = start >= 1 && start <= characters;
     /* CharacterStarts has asked kel_Mid for every character and one more. */
     if (start < 1 || start > characters + 1) {
-      const std::string mid = CheckedCut(source, kMid, text, start, 0);
-      EXPECT_EQ(mid, "") << Label(kMid, text, start, 0) << " gave " << Hex(mid);
+      EXPECT_EQ(Hex(CheckedCut(source, kMid, text, start, 0)), Hex(ModelMid(&text, start)))
+          << Label(kMid, text, start, 0);
     }
-
-    const bool byteInside = start >= 1 && static_cast<uint32_t>(start) <= length;
-    const std::string midB = CheckedCut(source, kMidB, text, start, 0);
-    const std::string expectedMidB = byteInside ? text.substr(static_cast<size_t>(start) - 1) : std::string();
-    EXPECT_EQ(midB, expectedMidB) << Label(kMidB, text, start, 0) << " gave " << Hex(midB);
-
+    EXPECT_EQ(Hex(CheckedCut(source, kMidB, text, start, 0)), Hex(ModelMidB(&text, start)))
+        << Label(kMidB, text, start, 0);
     const int64_t charactersLeft = startsInside ? characters - start + 1 : 0;
-    for (int32_t count : LengthsFor(charactersLeft, start <= 3 || charactersLeft <= 3)) {
-      /* kel_LenMid(k, L) followed by kel_Mid(k + L) is kel_Mid(k); with L at
-      ** least the characters left it is kel_Mid(k) itself. */
-      std::string expected;
-      if (startsInside && count >= 1) {
-        if (count >= charactersLeft) {
-          expected = restFrom(start);
-        } else {
-          const uint32_t from = starts[static_cast<size_t>(start - 1)];
-          expected = text.substr(from, starts[static_cast<size_t>(start - 1 + count)] - from);
-        }
-      }
-      const std::string lenMid = CheckedCut(source, kLenMid, text, start, count);
-      EXPECT_EQ(lenMid, expected) << Label(kLenMid, text, start, count) << " gave " << Hex(lenMid);
-    }
-
+    for (int32_t count : LengthsFor(charactersLeft, start <= 3 || charactersLeft <= 3))
+      EXPECT_EQ(Hex(CheckedCut(source, kLenMid, text, start, count)), Hex(ModelLenMid(&text, start, count)))
+          << Label(kLenMid, text, start, count);
+    const bool byteInside = start >= 1 && static_cast<uint32_t>(start) <= length;
     const int64_t bytesLeft = byteInside ? static_cast<int64_t>(length) - start + 1 : 0;
-    for (int32_t count : LengthsFor(bytesLeft, start <= 3 || bytesLeft <= 3)) {
-      std::string expected;
-      if (byteInside && count >= 1) expected = text.substr(static_cast<size_t>(start) - 1, static_cast<size_t>(count));
-      const std::string lenMidB = CheckedCut(source, kLenMidB, text, start, count);
-      EXPECT_EQ(lenMidB, expected) << Label(kLenMidB, text, start, count) << " gave " << Hex(lenMidB);
-    }
+    for (int32_t count : LengthsFor(bytesLeft, start <= 3 || bytesLeft <= 3))
+      EXPECT_EQ(Hex(CheckedCut(source, kLenMidB, text, start, count)), Hex(ModelLenMidB(&text, start, count)))
+          << Label(kLenMidB, text, start, count);
   }
   EXPECT_EQ(Hex(HostStringBytes(source)), Hex(text)) << "a substring method changed its source";
 }
@@ -296,24 +238,10 @@ std::vector<int32_t> SweepCharacterSearch(HostString source, HostString find, co
         << SearchLabel(start, text, findBytes, checkType);
     EXPECT_EQ(HostLockBalance(source), 0) << SearchLabel(start, text, findBytes, checkType);
     EXPECT_EQ(HostLockBalance(find), 0) << SearchLabel(start, text, findBytes, checkType);
-    if (start < 1 || start > characters || !searchable) {
-      EXPECT_EQ(answer, 0) << SearchLabel(start, text, findBytes, checkType);
-      continue;
-    }
-    answers[static_cast<size_t>(start)] = answer;
-    if (answer == 0) continue;
-    EXPECT_TRUE(answer >= start && answer <= characters)
-        << SearchLabel(start, text, findBytes, checkType) << " gave " << answer;
-    if (answer < start || answer > characters) continue;
-    /* The match begins at the answer's character, or, where nothing rules
-    ** that out, on the second byte of the character before it. */
-    const uint32_t at = starts[static_cast<size_t>(answer - 1)];
-    auto matchesAt = [&](size_t offset) {
-      return checkType == 0 ? EqualFolded(text, offset, findBytes) : EqualExact(text, offset, findBytes);
-    };
-    const bool insidePair = answer > start && at - starts[static_cast<size_t>(answer - 2)] == 2;
-    EXPECT_TRUE(matchesAt(at) || (insidePair && matchesAt(at - 1)))
-        << SearchLabel(start, text, findBytes, checkType) << " gave " << answer;
+    ModelSearchState state = {static_cast<int16_t>(checkType)};
+    EXPECT_EQ(answer, ModelStartInStr(&state, start, &text, &findBytes))
+        << SearchLabel(start, text, findBytes, checkType);
+    if (start >= 1 && start <= characters + 1) answers[static_cast<size_t>(start)] = answer;
   }
   return answers;
 }
@@ -329,37 +257,8 @@ void SweepSearches(const std::string &text, bool everything) {
 
   for (const std::string &findBytes : FindsFor(text, starts, everything)) {
     HostString find = HostNewString(findBytes);
-    /* found[k]: the first character from the k-th on at which the find
-    ** stands in the text as it is, or 0. */
-    std::vector<int32_t> found(static_cast<size_t>(characters) + 2, 0);
-    for (int32_t number = characters; number >= 1 && !findBytes.empty(); --number)
-      found[static_cast<size_t>(number)] = EqualExact(text, starts[static_cast<size_t>(number - 1)], findBytes)
-                                               ? number
-                                               : found[static_cast<size_t>(number) + 1];
-
     for (int32_t checkType : {0, 2}) {
-      const std::vector<int32_t> answers =
-          SweepCharacterSearch(source, find, text, findBytes, starts, startValues, checkType);
-      for (int32_t number = 1; number <= characters && !findBytes.empty(); ++number) {
-        const int32_t answer = answers[static_cast<size_t>(number)];
-        if (answer == kNotAsked) continue;
-        /* Starting later finds nothing earlier: the first match from k is
-        ** also the first from k + 1 unless it lies at k or inside k. */
-        const int32_t next = answers[static_cast<size_t>(number) + 1];
-        if (number < characters && next != kNotAsked) {
-          EXPECT_TRUE(answer != 0 || next == 0) << SearchLabel(number, text, findBytes, checkType);
-          EXPECT_TRUE(answer <= number + 1 || next == answer) << SearchLabel(number, text, findBytes, checkType);
-        }
-        /* The find where it stands in the text, beginning a character, is
-        ** found there or before. */
-        const int32_t standing = found[static_cast<size_t>(number)];
-        if (standing != 0) {
-          EXPECT_TRUE(answer != 0 && answer <= standing) << SearchLabel(number, text, findBytes, checkType) << " gave "
-                                                         << answer << ", the find is at " << standing;
-          EXPECT_TRUE(standing != number || answer == number) << SearchLabel(number, text, findBytes, checkType);
-        }
-      }
-
+      const std::vector<int32_t> answers = SweepCharacterSearch(source, find, text, findBytes, starts, startValues, checkType);
       const int32_t fromFirst = characters >= 1 && answers[1] != kNotAsked ? answers[1] : 0;
       plugin.checkType(checkType);
       EXPECT_EQ(plugin.inStr(source, find), fromFirst) << "kel_InStr" << Context(text, findBytes);
@@ -376,16 +275,10 @@ void SweepSearches(const std::string &text, bool everything) {
       const size_t callsBefore = HostEntryCallCount();
       const int32_t answer = plugin.startInStrB(start, source, find);
       ++gCalls;
-      int32_t expected = 0;
-      if (start >= 1 && static_cast<uint32_t>(start) <= length && !findBytes.empty()) {
-        const size_t at = text.find(findBytes, static_cast<size_t>(start) - 1);
-        expected = at == std::string::npos ? 0 : static_cast<int32_t>(at) + 1;
-      }
-      EXPECT_EQ(answer, expected) << "kel_StartInStrB(" << start << ")" << Context(text, findBytes);
+      EXPECT_EQ(answer, ModelStartInStrB(start, &text, &findBytes)) << "kel_StartInStrB(" << start << ")" << Context(text, findBytes);
       EXPECT_EQ(HostEntryCallCount(), callsBefore) << "kel_StartInStrB called the host";
     }
-    const size_t at = findBytes.empty() ? std::string::npos : text.find(findBytes);
-    EXPECT_EQ(plugin.inStrB(source, find), at == std::string::npos ? 0 : static_cast<int32_t>(at) + 1)
+    EXPECT_EQ(plugin.inStrB(source, find), ModelInStrB(&text, &findBytes))
         << "kel_InStrB" << Context(text, findBytes);
     ++gCalls;
     EXPECT_EQ(Hex(HostStringBytes(find)), Hex(findBytes)) << "a search changed its find" << Context(text, findBytes);

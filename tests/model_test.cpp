@@ -1,6 +1,5 @@
 /*
-** The reference model against answers worked out by hand, then the loaded
-** plug-ins against the model over every small input: every source of up to
+** The loaded plug-ins against the reference model over every small input: every source of up to
 ** four bytes and every find of up to three over an alphabet that holds one
 ** byte of each kind that the search tells apart, every Start that matters and
 ** the check types 0, 1 and 2; likewise every substring call over sources of
@@ -15,105 +14,6 @@
 #include "tests/support/plugin_calls.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/test_bytes.h"
-
-/* ---- The model by hand ------------------------------------------------------------ */
-
-TEST(ReferenceModel, SplitsTextsIntoCharacters) {
-  struct SplitCase {
-    std::string text;
-    std::vector<size_t> sizes;
-  };
-  const SplitCase cases[] = {
-      {"", {}},
-      {"\x82\xA0", {2}},
-      {"\xFC\xFC\x81\x40\x9F\x7E\xE0\x80", {2, 2, 2, 2}},
-      {"\x82\x7F\x82\x3F\x82\xFD", {1, 1, 1, 1, 1, 1}},               /* no trail byte behind the lead */
-      {"\x80\x40\xA0\x40\xDF\x40\xFD\x40", {1, 1, 1, 1, 1, 1, 1, 1}}, /* no lead byte in front */
-      {"\x81\x81\x40", {2, 1}},
-      {"ab\x82", {1, 1, 1}}, /* a lead byte in the last position stands alone */
-  };
-  for (const SplitCase &testCase : cases) {
-    std::vector<size_t> sizes;
-    for (const ModelChar &character : ModelSplit(testCase.text)) sizes.push_back(character.size);
-    EXPECT_EQ(sizes, testCase.sizes) << Hex(testCase.text);
-  }
-}
-
-TEST(ReferenceModel, CharacterWiseSearch) {
-  for (const CharSearchCase &testCase : kCharSearchCases) {
-    ModelSearchState state = {static_cast<int16_t>(testCase.checkType)};
-    EXPECT_EQ(ModelStartInStr(&state, testCase.start, &testCase.source, &testCase.find), testCase.answer)
-        << Hex(testCase.source) << " from " << testCase.start << " for " << Hex(testCase.find) << ", check type "
-        << testCase.checkType;
-  }
-}
-
-/* The state carries from row to row. */
-TEST(ReferenceModel, CheckTypeSequence) {
-  const std::string abc = "ABC", b = "b", upperA = "A", a = "a", empty;
-  struct Row {
-    int32_t setTo; /* INT32_MIN: leave as is */
-    int32_t start;
-    const std::string *source;
-    int32_t answer;
-    int16_t after;
-  };
-  const Row rows[] = {
-      {INT32_MIN, 1, &abc, 2, 0},
-      {2, 1, &abc, 0, 2},
-      {INT32_MIN, 1, &abc, 0, 2},
-      {1, 1, &abc, 0, 0},
-      {INT32_MIN, 1, &abc, 2, 0},
-      {1, 1, nullptr, 0, 1}, /* a null handle leaves it */
-      {INT32_MIN, 1, &upperA, 0, 0},
-      {1, 1, &empty, 0, 0}, /* an empty source ends it all the same */
-      {1, 0, &abc, 0, 0},   /* so does a Start below 1 */
-      {1, 9, &abc, 0, 0},   /* and one beyond the end */
-      {65536, 1, &abc, 2, 0},
-      {65537, 1, &abc, 0, 0},
-      {-1, 1, &abc, 0, -1},
-      {INT32_MIN, 1, &abc, 0, -1},
-      {-65536, 1, &abc, 2, 0},
-      {0x18000, 1, &abc, 0, -32768},
-  };
-  ModelSearchState state = ModelSearchStateAtLoad();
-  int index = 0;
-  for (const Row &row : rows) {
-    if (row.setTo != INT32_MIN) ModelInStrCheckType(&state, row.setTo);
-    const std::string &find = row.source == &upperA ? a : b;
-    EXPECT_EQ(ModelStartInStr(&state, row.start, row.source, &find), row.answer) << "row " << index;
-    EXPECT_EQ(state.checkType, row.after) << "row " << index;
-    ++index;
-  }
-}
-
-/* What the model answers to one substring method. */
-static std::string ModelSubstring(PluginMethod method, const std::string *source, int32_t start, int32_t length) {
-  switch (method) {
-    case kMid: return ModelMid(source, start);
-    case kMidB: return ModelMidB(source, start);
-    case kLenMid: return ModelLenMid(source, start, length);
-    default: return ModelLenMidB(source, start, length);
-  }
-}
-
-TEST(ReferenceModel, ByteWiseSearchAndSubstrings) {
-  for (const ByteSearchCase &testCase : kByteSearchCases) {
-    const std::string *source = &testCase.source, *find = &testCase.find;
-    const int32_t answer =
-        testCase.method == kInStrB ? ModelInStrB(source, find) : ModelStartInStrB(testCase.start, source, find);
-    EXPECT_EQ(answer, testCase.answer) << MethodName(testCase.method) << " " << Hex(testCase.source) << " for "
-                                       << Hex(testCase.find) << " from " << testCase.start;
-  }
-  for (const SubstringCase &testCase : kSubstringCases)
-    EXPECT_EQ(Hex(ModelSubstring(testCase.method, &testCase.source, testCase.start, testCase.length)),
-              Hex(testCase.result))
-        << MethodName(testCase.method) << "(" << Hex(testCase.source) << ", " << testCase.start << ", "
-        << testCase.length << ")";
-  const std::string a = "a";
-  EXPECT_EQ(ModelStartInStrB(1, nullptr, &a), 0);
-  EXPECT_EQ(ModelMid(nullptr, 1), "");
-}
 
 /* ---- The plug-ins against the model ---------------------------------------------------- */
 

@@ -2,7 +2,7 @@
 # and long texts with guard pages behind every string, and every failure a
 # host can hand a plug-in.
 
-kel_plugin_test(kel_guard_page_tests guard_page_test.cpp)
+kel_plugin_test(kel_guard_page_tests guard_page_test.cpp support/reference_model.cpp)
 kel_every_path(kel_guard_page_tests)
 
 # The host entries withheld or answered null, a long run of calls, and no

@@ -52,53 +52,19 @@ TEST(ByteWiseSearch, AnswersBytePositionsAndCallsNoHostEntry) {
   HostReleaseStrings();
 }
 
-/* The check type carries from call to call; each row starts where the one
+/* The check type carries from call to call; each step starts where the one
 ** before left it. */
 TEST(CharacterWiseSearch, CheckTypeSequence) {
   const SearchPluginMethods &plugin = SearchPlugin();
   plugin.checkType(0);
-  struct Row {
-    int32_t setTo;      /* INT32_MIN: leave as is */
-    int32_t start;      /* 0: kel_InStr, which takes none */
-    const char *source; /* null: a null handle */
-    const char *find;
-    int32_t answer;
-  };
-  const Row rows[] = {
-      {INT32_MIN, 0, "abcabc", "b", 2},
-      {INT32_MIN, 0, "ABC", "b", 2},
-      {2, 0, "ABC", "b", 0},
-      {INT32_MIN, 0, "ABC", "b", 0}, /* 2 lasts */
-      {1, 0, "ABC", "b", 0},         /* 1 lasts one call */
-      {INT32_MIN, 0, "ABC", "b", 2},
-      {1, 0, nullptr, "a", 0},     /* a null handle leaves 1 in place... */
-      {INT32_MIN, 0, "A", "a", 0}, /* ...for this call, which then resets it */
-      {INT32_MIN, 0, "A", "a", 1},
-      {1, 1, "", "a", 0}, /* an empty source still resets */
-      {INT32_MIN, 0, "A", "a", 1},
-      {1, -5, "abc", "a", 0}, /* so does a start below 1 */
-      {INT32_MIN, 0, "A", "a", 1},
-      {1, 9, "abc", "a", 0}, /* and a start beyond the end */
-      {INT32_MIN, 0, "A", "a", 1},
-      {INT32_MIN, 3, "abcabc", "a", 4},
-      {INT32_MIN, 0, "abc", "", 0},
-      {INT32_MIN, 4, "abc", "c", 0},
-      {INT32_MIN, 3, "abc", "c", 3},
-      {INT32_MIN, 0, "ab", "abc", 0},
-      {65536, 0, "ABC", "b", 2}, /* the low 16 bits: 0 */
-      {65537, 0, "ABC", "b", 0}, /* 1 */
-      {INT32_MIN, 0, "ABC", "b", 2},
-      {-1, 0, "ABC", "b", 0}, /* -1 lasts */
-      {INT32_MIN, 0, "ABC", "b", 0},
-      {-65536, 0, "ABC", "b", 2}, /* low 16 bits of -65536 are 0 */
-  };
   int index = 0;
-  for (const Row &row : rows) {
-    if (row.setTo != INT32_MIN) plugin.checkType(row.setTo);
-    HostString source = row.source != nullptr ? HostNewString(row.source) : nullptr;
-    HostString find = HostNewString(row.find);
-    const int32_t answer = row.start == 0 ? plugin.inStr(source, find) : plugin.startInStr(row.start, source, find);
-    EXPECT_EQ(answer, row.answer) << "row " << index;
+  for (const CheckTypeStep &step : kCheckTypeSequence) {
+    if (step.setTo != INT32_MIN) plugin.checkType(step.setTo);
+    HostString source = step.source != nullptr ? HostNewString(step.source) : nullptr;
+    HostString find = HostNewString(step.find);
+    const int32_t answer =
+        step.method == kInStr ? plugin.inStr(source, find) : plugin.startInStr(step.start, source, find);
+    EXPECT_EQ(answer, step.answer) << "step " << index;
     ++index;
   }
   plugin.checkType(0);

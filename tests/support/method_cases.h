@@ -1,10 +1,9 @@
 /*
 ** Answers worked out by hand, one row a case, each table held against more
-** than one implementation: the character-wise rows against the core
-** (tests/char_search_test.cpp), the loaded plug-in
-** (tests/search_plugin_test.cpp) and the reference model
-** (tests/model_test.cpp); the byte-wise and substring rows against the
-** loaded plug-ins and the model.
+** than one implementation: the character-wise rows against the engine
+** (tests/engine_test.cpp), the loaded plug-in (tests/search_plugin_test.cpp)
+** and the reference model (tests/reference_model_test.cpp); the byte-wise,
+** substring and check-type rows against the loaded plug-ins and the model.
 */
 #ifndef KEL_TESTS_METHOD_CASES_H
 #define KEL_TESTS_METHOD_CASES_H
@@ -14,6 +13,17 @@
 #include <string>
 
 #include "tests/support/plugin_calls.h"
+#include "tests/support/reference_model.h"
+
+/* What the model answers to one substring method. */
+inline std::string ModelSubstring(PluginMethod method, const std::string *source, int32_t start, int32_t length) {
+  switch (method) {
+    case kMid: return ModelMid(source, start);
+    case kMidB: return ModelMidB(source, start);
+    case kLenMid: return ModelLenMid(source, start, length);
+    default: return ModelLenMidB(source, start, length);
+  }
+}
 
 /* kel_StartInStr(start, source, find) with the check type set just before. */
 struct CharSearchCase {
@@ -179,6 +189,54 @@ inline const SubstringCase kSubstringCases[] = {
     {kMid, "ab", 3, 0, ""}, /* a walk that ends exactly at the end */
     {kLenMid, "ab\x82\xA0", 3, 1, "\x82\xA0"},
     {kLenMid, "\x93\xFA\x96\x7B\x8C\xEA", 2, 1, "\x96\x7B"}, /* the second of three ideographs */
+};
+/* clang-format on */
+
+/*
+** The check type carried from call to call: each step may set it, then
+** calls kel_InStr (start unused) or kel_StartInStr, and leaves the setting
+** at after (what the model can show; the plug-in shows it in the steps
+** that follow). A null source is a null handle.
+*/
+struct CheckTypeStep {
+  int32_t setTo; /* INT32_MIN: leave as is */
+  PluginMethod method;
+  int32_t start;
+  const char *source;
+  const char *find;
+  int32_t answer;
+  int16_t after;
+};
+
+/* clang-format off */
+inline const CheckTypeStep kCheckTypeSequence[] = {
+    {INT32_MIN, kInStr, 0, "abcabc", "b", 2, 0},
+    {INT32_MIN, kInStr, 0, "ABC", "b", 2, 0},
+    {2, kInStr, 0, "ABC", "b", 0, 2},
+    {INT32_MIN, kInStr, 0, "ABC", "b", 0, 2},         /* 2 lasts */
+    {1, kInStr, 0, "ABC", "b", 0, 0},                 /* 1 lasts one call */
+    {INT32_MIN, kInStr, 0, "ABC", "b", 2, 0},
+    {1, kInStr, 0, nullptr, "a", 0, 1},               /* a null handle leaves 1 in place... */
+    {INT32_MIN, kInStr, 0, "A", "a", 0, 0},           /* ...for this call, which then resets it */
+    {INT32_MIN, kInStr, 0, "A", "a", 1, 0},
+    {1, kStartInStr, 1, "", "a", 0, 0},               /* an empty source still resets */
+    {INT32_MIN, kInStr, 0, "A", "a", 1, 0},
+    {1, kStartInStr, -5, "abc", "a", 0, 0},           /* so does a Start below 1 */
+    {INT32_MIN, kInStr, 0, "A", "a", 1, 0},
+    {1, kStartInStr, 9, "abc", "a", 0, 0},            /* and a Start beyond the end */
+    {INT32_MIN, kInStr, 0, "A", "a", 1, 0},
+    {INT32_MIN, kStartInStr, 3, "abcabc", "a", 4, 0},
+    {INT32_MIN, kInStr, 0, "abc", "", 0, 0},
+    {INT32_MIN, kStartInStr, 4, "abc", "c", 0, 0},
+    {INT32_MIN, kStartInStr, 3, "abc", "c", 3, 0},
+    {INT32_MIN, kInStr, 0, "ab", "abc", 0, 0},
+    {65536, kInStr, 0, "ABC", "b", 2, 0},             /* the low 16 bits: 0 */
+    {65537, kInStr, 0, "ABC", "b", 0, 0},             /* 1 */
+    {INT32_MIN, kInStr, 0, "ABC", "b", 2, 0},
+    {-1, kInStr, 0, "ABC", "b", 0, -1},               /* -1 lasts */
+    {INT32_MIN, kInStr, 0, "ABC", "b", 0, -1},
+    {-65536, kInStr, 0, "ABC", "b", 2, 0},            /* the low 16 bits of -65536 are 0 */
+    {0x18000, kInStr, 0, "ABC", "b", 0, -32768},      /* 0x8000 read as signed */
 };
 /* clang-format on */
 
