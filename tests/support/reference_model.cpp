@@ -196,12 +196,8 @@ int32_t ModelNextInStrB(ModelSearchState *state, int32_t start, const std::strin
   int32_t answer = 0;
   if (ModelNextInStrBLocks(start, source, find)) {
     const bool folds = FindFolds(state->checkType, *find);
-    for (const ModelChar &character : ModelSplit(*source)) {
-      if (character.start + 1 < static_cast<size_t>(start) || !FindsAt(*source, character.start, *find, folds))
-        continue;
-      answer = static_cast<int32_t>(character.start + 1);
-      break;
-    }
+    for (size_t at = 0; at < source->size() && answer == 0; at += ModelCharSize(*source, at))
+      if (at + 1 >= static_cast<size_t>(start) && FindsAt(*source, at, *find, folds)) answer = static_cast<int32_t>(at + 1);
   }
   if (state->checkType == 1) state->checkType = 0;
   return answer;
