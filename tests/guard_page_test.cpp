@@ -291,9 +291,8 @@ void SweepSearches(const std::string &text, bool everything) {
 /* One text plug-in search with recording off, held to the model and to
 ** its locks: both strings locked and unlocked when the model says the call
 ** locks, the host not called otherwise. */
-void CheckedTextSearch(PluginMethod method, int32_t start, HostString source, HostString find,
-                       const std::string &text, const std::string &findBytes, int32_t checkType) {
-  const TextPluginMethods &plugin = TextPlugin();
+void CheckedTextSearch(const TextPluginMethods &plugin, PluginMethod method, int32_t start, HostString source,
+                       HostString find, const std::string &text, const std::string &findBytes, int32_t checkType) {
   ModelSearchState state = {static_cast<int16_t>(checkType)};
   plugin.checkType(checkType);
   int32_t expected;
@@ -320,9 +319,11 @@ void CheckedTextSearch(PluginMethod method, int32_t start, HostString source, Ho
   EXPECT_EQ(HostLockBalance(find), 0) << label();
 }
 
-/* One kel_CutB call with recording on, held to the substring frame. */
-std::string CheckedCutB(HostString source, const std::string &text, int32_t start, int32_t count) {
-  const TextPluginMethods &plugin = TextPlugin();
+/* One kel_CutB call with recording on, held to the substring frame. The
+** plug-in is looked up by the caller: looking it up asks the processor
+** check of the variant under test, which is slow beside the call. */
+std::string CheckedCutB(const TextPluginMethods &plugin, HostString source, const std::string &text, int32_t start,
+                        int32_t count) {
   HostClearEvents();
   HostString result = plugin.cutB(source, start, count);
   ++gCalls;
@@ -347,7 +348,7 @@ void SweepTextMethods(const std::string &text, bool everything) {
     const bool byteInside = start >= 1 && static_cast<uint32_t>(start) <= length;
     const int64_t bytesLeft = byteInside ? static_cast<int64_t>(length) - start + 1 : 0;
     for (int32_t count : LengthsFor(bytesLeft, start <= 3 || bytesLeft <= 3))
-      EXPECT_EQ(Hex(CheckedCutB(source, text, start, count)), Hex(ModelCutB(&text, start, count)))
+      EXPECT_EQ(Hex(CheckedCutB(plugin, source, text, start, count)), Hex(ModelCutB(&text, start, count)))
           << Label(kCutB, text, start, count);
   }
 
@@ -355,10 +356,10 @@ void SweepTextMethods(const std::string &text, bool everything) {
   for (const std::string &findBytes : FindsFor(text, starts, everything)) {
     HostString find = HostNewString(findBytes);
     for (int32_t checkType : {0, 2}) {
-      CheckedTextSearch(kInStrRev, 1, source, find, text, findBytes, checkType);
+      CheckedTextSearch(plugin, kInStrRev, 1, source, find, text, findBytes, checkType);
       for (int32_t start : startValues) {
-        CheckedTextSearch(kStartInStrRev, start, source, find, text, findBytes, checkType);
-        CheckedTextSearch(kNextInStrB, start, source, find, text, findBytes, checkType);
+        CheckedTextSearch(plugin, kStartInStrRev, start, source, find, text, findBytes, checkType);
+        CheckedTextSearch(plugin, kNextInStrB, start, source, find, text, findBytes, checkType);
       }
     }
     EXPECT_EQ(Hex(HostStringBytes(find)), Hex(findBytes)) << "a search changed its find" << Context(text, findBytes);
@@ -466,7 +467,7 @@ TEST_F(GuardPageSweep, NullHandlesInEveryPosition) {
         EXPECT_EQ(CheckedCut(nullptr, method, "", start, count), "");
         if (!TakesLength(method)) break;
       }
-    for (int32_t count : values) EXPECT_EQ(CheckedCutB(nullptr, "", start, count), "");
+    for (int32_t count : values) EXPECT_EQ(CheckedCutB(TextPlugin(), nullptr, "", start, count), "");
   }
   search.checkType(0);
 }
