@@ -183,7 +183,12 @@ struct WordBlocks {
     return bits;
   }
 
-  static inline uint32_t HighestBit(Bits bits) { return 8 * sizeof(Bits) - 1 - static_cast<uint32_t>(__builtin_clzll(bits)); }
+  /* A word is 32 bits in the 32-bit build, where the 64-bit count would
+  ** count 32 zeros more. */
+  static inline uint32_t HighestBit(Bits bits) {
+    if constexpr (sizeof(Bits) > sizeof(unsigned)) return 63 - static_cast<uint32_t>(__builtin_clzll(bits));
+    return 31 - static_cast<uint32_t>(__builtin_clz(static_cast<unsigned>(bits)));
+  }
 };
 
 } /* namespace */

@@ -186,6 +186,68 @@ def native_lines(path):
     return lines
 
 
+# ---- KelText's targets ---------------------------------------------------------------
+
+# (what, case, subject, other, target): ratios of other's time over the subject's.
+TEXT_TARGETS = [
+    ('`kel_Len` over the dictionary against `MultiByteToWideChar(932, …, NULL, 0)` counting',
+     'len', 'kel_Len', 'decode count', 'at least 10×'),
+    ('`kel_Len` against `_mbslen`', 'len', 'kel_Len', 'mbcs _mbslen', 'above 1×'),
+    ('`kel_NextInStrB` loop, check type 2, over the find-all case (8 MiB, 4096 hits), against decoding once and '
+     'a `wcsstr` loop', 'find-all', 'kel_NextInStrB', 'decode', 'at least 1×'),
+    ('the same against the `kel_StartInStr` loop', 'find-all', 'kel_NextInStrB', 'kel_StartInStr', ''),
+    ('the same loop over the whole dictionary, against decoding once and a `wcsstr` loop', 'next-all',
+     'kel_NextInStrB', 'decode', ''),
+    ('… against an `_mbsstr` loop', 'next-all', 'kel_NextInStrB', 'mbcs', ''),
+    ('`kel_InStrRev`, its only match near the start, against `kel_InStr`, its only match near the end', 'rev',
+     'kel_InStrRev', 'kel_InStr', 'at least 0.8×'),
+]
+
+
+def text_lines(cases):
+    """The ratios that KelText is held to, and its time per byte on lead-range bytes alone."""
+    by_id = {case.id: case for case in cases}
+    if not any(case_id in by_id for _, case_id, _, _, _ in TEXT_TARGETS):
+        return []
+    lines = ['| what | ratio | target |', '|---|---|---|']
+    for what, case_id, subject, other, target in TEXT_TARGETS:
+        ratio = by_id[case_id].ratios.get((subject, other)) if case_id in by_id else None
+        lines.append(f'| {what} | {ratio_text(ratio) if ratio else "not measured"} | {target} |')
+    sizes = sorted((case for case in cases if case.group == 'leads' and not case.id.startswith('leads-loop-')),
+                   key=nominal_size)
+    if sizes:
+        lines += ['', 'On 亜 (0x88 0x9F) repeated, a text of lead-range bytes only, the time per byte should not '
+                  'grow with the size; `kel_InStrRev` looks for 汕 (0x9F 0x88), whose byte matches fall on '
+                  'every second byte and never on a character start:', '',
+                  '| size | `kel_Len` | `kel_InStrRev` for 汕 |', '|---|---|---|']
+        per_byte = collections.defaultdict(list)
+        for case in sizes:
+            cells = []
+            for method in ('kel_Len', 'kel_InStrRev'):
+                timed = next((timed for timed in case.contenders if timed.name == method and not timed.error), None)
+                if timed is None:
+                    cells.append('failed')
+                    continue
+                per_byte[method].append(timed.seconds / case.bytes)
+                cells.append(f'{timed.seconds / case.bytes * 1e9:.3g} ns/byte')
+            lines.append(f'| {size_text(nominal_size(case))} | {cells[0]} | {cells[1]} |')
+        spread = ['' if not values else f'{max(values) / min(values):.2f}×' for values in
+                  (per_byte['kel_Len'], per_byte['kel_InStrRev'])]
+        lines.append(f'| largest over smallest | {spread[0]} | {spread[1]} |')
+    loops = sorted((case for case in cases if case.id.startswith('leads-loop-')), key=nominal_size)
+    if loops:
+        lines += ['', 'The `kel_NextInStrB` loop for 亜 over the same text reads back over the run before each '
+                  'Start, so its time grows with the square of the size (docs/methods.md says so):', '',
+                  '| size | `kel_NextInStrB` loop | decode once, `wcsstr` loop |', '|---|---|---|']
+        for case in loops:
+            cells = []
+            for method in ('kel_NextInStrB', 'decode'):
+                timed = next((timed for timed in case.contenders if timed.name == method and not timed.error), None)
+                cells.append('failed' if timed is None else time_text(timed.seconds))
+            lines.append(f'| {size_text(nominal_size(case))} | {cells[0]} | {cells[1]} |')
+    return lines
+
+
 # ---- The chart ---------------------------------------------------------------------
 
 COLOURS = {'kel_InStr': '#1f5fbf', 'kel_InStrB': '#e07b00', 'kel_Mid': '#1f5fbf', 'decode': '#2a9d3a',
@@ -257,7 +319,7 @@ def draw_chart(cases, path, baseline):
 def write_document(arguments, cases):
     revision = checkout_revision(arguments.output)
     table = [case for case in cases if case.group == 'table']
-    sweep = [case for case in cases if case.group != 'table']
+    sweep = [case for case in cases if case.group not in ('table', 'leads')]
     chart = os.path.splitext(arguments.output)[0] + '.png'
     if sweep:
         draw_chart(sweep, chart, arguments.baseline)
@@ -269,7 +331,7 @@ def write_document(arguments, cases):
 
     out = ['# Performance', '',
            f'Written by `{arguments.command}` on {now}; every figure below comes from that one run.', '',
-           'The plug-ins are measured as users get them: the two Win32 DLLs, built by the `win32-bench` '
+           'The plug-ins are measured as users get them: the Win32 DLLs, built by the `win32-bench` '
            'preset exactly as the `win32` preset builds the deliverables, loaded by a Win32 program '
            '(`kel_dll_bench.exe`, in `bench/`) under Wine through the stand-in host. Each case times the '
            'plug-in methods and the comparators in the same process, on the same bytes, in interleaved '
@@ -329,6 +391,10 @@ def write_document(arguments, cases):
                 '`kel_Mid` from the last character, a walk over the whole text. Both axes are logarithmic. '
                 'Below a few hundred bytes a call costs about as much as its fixed work, so the lines rise '
                 'with size until the walk or the search itself dominates.', '']
+    text = text_lines(cases)
+    if text:
+        out += ['## KelText', '', 'The ratios that the text plug-in is held to, from the cases above, on the path '
+                'this machine chooses:', '', *text, '']
     native = native_lines(arguments.native)
     if native:
         out += ['## Native build, as a guide', '',
