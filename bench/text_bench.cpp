@@ -92,8 +92,8 @@ Contender DecodeCount(const BenchString &text, int64_t expected) {
 Contender MbsLenCount(const BenchString &text, int64_t expected) {
   const auto copy = std::make_shared<std::string>(reinterpret_cast<const char *>(text.bytes), text.length);
   const MbsLenFunction mbslen = MbsLen();
-  return SummingContender("mbcs _mbslen", false, expected, std::vector<const unsigned char *>{
-                              reinterpret_cast<const unsigned char *>(copy->c_str())},
+  return SummingContender("mbcs _mbslen", false, expected,
+                          std::vector<const unsigned char *>{reinterpret_cast<const unsigned char *>(copy->c_str())},
                           [copy, mbslen](const unsigned char *source) { return int64_t(mbslen(source)); });
 }
 
@@ -217,10 +217,12 @@ void RunTextCases(const std::vector<TextBuild> &builds, const PluginBuilds &sibl
   ** character boundary: placed first for the search from the end, last for
   ** the one from the start, each passes the whole text to its one match. */
   const std::string kanji = "\x8F\x77";
-  BenchCase rev{"rev", "table",
-                "kel_InStrRev, one match near the start of " + SizeText(text.size() + 2) +
-                    "; kel_InStr, one near the end",
-                text.size() + 2, {}};
+  BenchCase rev{
+      "rev",
+      "table",
+      "kel_InStrRev, one match near the start of " + SizeText(text.size() + 2) + "; kel_InStr, one near the end",
+      text.size() + 2,
+      {}};
   if (Wanted(settings, rev.id)) {
     const std::string first = kanji + text, last = text + kanji;
     if (PlainMatches(first, kanji).size() != 1 || PlainMatches(last, kanji).size() != 1) {
@@ -235,10 +237,12 @@ void RunTextCases(const std::vector<TextBuild> &builds, const PluginBuilds &sibl
   /* の (0x82 0xCC), the commonest hiragana of the dictionary's headwords. */
   const std::string no = "\x82\xCC";
   const std::vector<Match> matches = PlainMatches(text, no);
-  BenchCase nextAll{"next-all", "table",
+  BenchCase nextAll{"next-all",
+                    "table",
                     "find-all loop over " + SizeText(text.size()) + ", exact, " + std::to_string(matches.size()) +
                         " hits of a hiragana",
-                    text.size(), {}};
+                    text.size(),
+                    {}};
   if (Wanted(settings, nextAll.id)) {
     const BenchString source = NewBenchString(text), find = NewBenchString(no);
     AddNextInStrBFindAll(&nextAll.contenders, builds, source, find);
@@ -253,9 +257,11 @@ void RunTextCases(const std::vector<TextBuild> &builds, const PluginBuilds &sibl
   const std::string han = "\x9F\x88";
   for (size_t mebibytes = 1; mebibytes <= (settings.quick ? 2u : 8u); mebibytes *= 2) {
     const std::string leads = Leads(mebibytes << 20);
-    BenchCase sweep{"leads-" + std::to_string(mebibytes << 20), "leads",
+    BenchCase sweep{"leads-" + std::to_string(mebibytes << 20),
+                    "leads",
                     "亜 (0x88 0x9F) x " + std::to_string(leads.size() / 2) + ": kel_Len, and kel_InStrRev for 汕",
-                    leads.size(), {}};
+                    leads.size(),
+                    {}};
     if (!Wanted(settings, sweep.id)) continue;
     const BenchString source = NewBenchString(leads);
     AddLen(&sweep.contenders, Deliverable(builds), source, static_cast<int64_t>(leads.size() / 2));
@@ -267,8 +273,11 @@ void RunTextCases(const std::vector<TextBuild> &builds, const PluginBuilds &sibl
   const std::string kanjiA = "\x88\x9F";
   for (size_t kibibytes = 16; kibibytes <= (settings.quick ? 32u : 64u); kibibytes *= 2) {
     const std::string leads = Leads(kibibytes << 10);
-    BenchCase loop{"leads-loop-" + std::to_string(kibibytes << 10), "leads",
-                   "find-all loop for 亜 over 亜 x " + std::to_string(leads.size() / 2), leads.size(), {}};
+    BenchCase loop{"leads-loop-" + std::to_string(kibibytes << 10),
+                   "leads",
+                   "find-all loop for 亜 over 亜 x " + std::to_string(leads.size() / 2),
+                   leads.size(),
+                   {}};
     if (!Wanted(settings, loop.id)) continue;
     const BenchString source = NewBenchString(leads), find = NewBenchString(kanjiA);
     AddNextInStrBFindAll(&loop.contenders, Deliverable(builds), source, find);

@@ -235,8 +235,8 @@ static void CheckTextSearches(const std::string &text, const std::string &find, 
   for (int16_t checkType : {0, 1, 2, -1}) {
     ModelSearchState state = {checkType};
     const std::string label = " with check type " + std::to_string(checkType);
-    const int32_t whole = EngineLastCharPosition(textCopy.get(), length, kAllCharacters, findCopy.get(), findLength,
-                                                 checkType);
+    const int32_t whole =
+        EngineLastCharPosition(textCopy.get(), length, kAllCharacters, findCopy.get(), findLength, checkType);
     if (whole != ModelInStrRev(&state, &text, &find))
       Disagree("FindLastChars over the text" + label + " answers " + std::to_string(whole), text, find);
     if (start < 1) continue;

@@ -245,8 +245,15 @@ struct SearchRound {
 std::vector<SearchRound> LeadRunRounds() {
   std::vector<SearchRound> rounds;
   const char *const units[] = {"\x88\x9F", "\x81", "\x9F\x88\xE0"};
-  const char *const finds[] = {"\x9F\x88", "\x88\x9F", "\x81\x81", "\x88", "\x9F", "\x88\x9F\x88\x9F\x88",
-                               "\x9F\x88\x9F\x88\x9F\x88\x9F\x88\x9F", "\xE0\x9F", "\x88\xE0\x9F\x88"};
+  const char *const finds[] = {"\x9F\x88",
+                               "\x88\x9F",
+                               "\x81\x81",
+                               "\x88",
+                               "\x9F",
+                               "\x88\x9F\x88\x9F\x88",
+                               "\x9F\x88\x9F\x88\x9F\x88\x9F\x88\x9F",
+                               "\xE0\x9F",
+                               "\x88\xE0\x9F\x88"};
   for (const char *unit : units)
     for (const char *prefix : {"", "a", "\x9F"})
       for (size_t length : {40u, 97u, 130u, 300u}) {
@@ -254,7 +261,8 @@ std::vector<SearchRound> LeadRunRounds() {
         while (text.size() < length) text += unit;
         text.resize(length);
         for (const char *find : finds)
-          for (int32_t start : {1, 2, 33, 64, static_cast<int32_t>(length)}) rounds.push_back(SearchRound{text, find, start});
+          for (int32_t start : {1, 2, 33, 64, static_cast<int32_t>(length)})
+            rounds.push_back(SearchRound{text, find, start});
       }
   return rounds;
 }

@@ -386,8 +386,8 @@ TEST(ModelAgainstPlugins, LongerTexts) {
                     "kel_InStrRev", 1, &source, &find, checkType);
       for (int32_t start : starts)
         CompareNumber(&log, text.startInStrRev(start, sourceHandle, findHandle),
-                      ModelStartInStrRev(&textModel, start, &source, &find), "kel_StartInStrRev", start, &source,
-                      &find, checkType);
+                      ModelStartInStrRev(&textModel, start, &source, &find), "kel_StartInStrRev", start, &source, &find,
+                      checkType);
       for (int32_t start : {1, byteStart, bytes})
         CompareNumber(&log, text.nextInStrB(start, sourceHandle, findHandle),
                       ModelNextInStrB(&textModel, start, &source, &find), "kel_NextInStrB", start, &source, &find,

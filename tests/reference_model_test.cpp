@@ -97,7 +97,8 @@ TEST(ReferenceModel, TextMethods) {
         << MethodName(testCase.method) << "(" << testCase.start << ", " << Hex(testCase.source) << ", "
         << Hex(testCase.find) << ") with check type " << testCase.checkType;
   }
-  for (const LenCase &testCase : kLenCases) EXPECT_EQ(ModelLen(&testCase.source), testCase.answer) << Hex(testCase.source);
+  for (const LenCase &testCase : kLenCases)
+    EXPECT_EQ(ModelLen(&testCase.source), testCase.answer) << Hex(testCase.source);
   for (const CutCase &testCase : kCutCases)
     EXPECT_EQ(Hex(ModelCutB(&testCase.source, testCase.start, testCase.length)), Hex(testCase.result))
         << "kel_CutB(" << Hex(testCase.source) << ", " << testCase.start << ", " << testCase.length << ")";

@@ -99,7 +99,8 @@ TEST_F(ShiftedCalls, TextMethodsAnswerAsCalledPlainly) {
   auto Text = [](uintptr_t result) { return HostStringBytes(reinterpret_cast<HostString>(result)); };
   const int32_t len = plugin.len(source);
   for (uint32_t shift : kShifts)
-    EXPECT_EQ(static_cast<int32_t>(CallShifted(plugin.len, shift, Word(source), 0, 0, 1)), len) << "shifted by " << shift;
+    EXPECT_EQ(static_cast<int32_t>(CallShifted(plugin.len, shift, Word(source), 0, 0, 1)), len)
+        << "shifted by " << shift;
   /* The finds of the searches above, and 汕 in a run of 亜, where the search
   ** from the end settles a block's candidates by the run's parity. */
   std::string leads;
@@ -135,8 +136,7 @@ TEST_F(ShiftedCalls, TextMethodsAnswerAsCalledPlainly) {
           nextInStrB)
           << label;
       CallShifted(plugin.checkType, shift, Word(1), 0, 0, 1);
-      EXPECT_EQ(static_cast<int32_t>(CallShifted(plugin.inStrRev, shift, Word(search.source), Word(find), 0, 2)),
-                exact)
+      EXPECT_EQ(static_cast<int32_t>(CallShifted(plugin.inStrRev, shift, Word(search.source), Word(find), 0, 2)), exact)
           << label << ", exact";
     }
   }

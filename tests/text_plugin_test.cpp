@@ -187,7 +187,9 @@ TEST_F(TextMethods, AnswerTheSameWithoutLockEntries) {
 TEST_F(TextMethods, CutBGivesANullHandleWithoutTheBuildEntry) {
   HostWithholdEntry("REALBuildString", true);
   const TextPluginMethods plugin = FreshTextPlugin();
-  HostString source = HostNewString("a\x82\xA0" "b");
+  HostString source = HostNewString(
+      "a\x82\xA0"
+      "b");
   EXPECT_EQ(plugin.cutB(source, 1, 3), nullptr);
   EXPECT_EQ(plugin.cutB(source, 9, 3), nullptr);
   EXPECT_EQ(HostLockBalance(source), 0);
@@ -216,7 +218,8 @@ TEST_F(TextMethods, SearchesAgreeWithTheSearchPlugin) {
     if (length >= findLength && NextRandom(&seed) % 2 == 0)
       find = source.substr(NextRandom(&seed) % (length - findLength + 1), findLength);
     else
-      for (uint32_t index = 0; index < findLength; ++index) find.push_back(alphabet[NextRandom(&seed) % sizeof alphabet]);
+      for (uint32_t index = 0; index < findLength; ++index)
+        find.push_back(alphabet[NextRandom(&seed) % sizeof alphabet]);
     HostString sourceHandle = HostNewString(source), findHandle = HostNewString(find);
     const std::vector<ModelChar> chars = ModelSplit(source);
     for (int32_t checkType : {0, 2}) {

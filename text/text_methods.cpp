@@ -129,9 +129,10 @@ static int32_t NextBytePosition(const SearchTexts *texts, uint32_t from) {
   const uint32_t first = SjisCharStartAtOrAfter(source, sourceLength, from);
   if (first >= sourceLength || texts->findLength > sourceLength - first) return 0;
   const SearchStrategy strategy = StrategyFor(texts->find, texts->findLength, TextCheckType == 0);
-  const uint32_t match = strategy == ExactUnaligned
-                             ? FindBytes(source, sourceLength, first, texts->find, texts->findLength)
-                             : FindChars(strategy, source, sourceLength, first, texts->find, texts->findLength).position;
+  const uint32_t match =
+      strategy == ExactUnaligned
+          ? FindBytes(source, sourceLength, first, texts->find, texts->findLength)
+          : FindChars(strategy, source, sourceLength, first, texts->find, texts->findLength).position;
   if (match == sourceLength) return 0;
   return static_cast<int32_t>(match) + 1;
 }
@@ -167,8 +168,7 @@ struct WholeCharacters {
   uint32_t byteCount;
 };
 
-static WholeCharacters WholeCharactersIn(const uint8_t *text, uint32_t textLength, uint32_t first,
-                                         uint32_t byteCount) {
+static WholeCharacters WholeCharactersIn(const uint8_t *text, uint32_t textLength, uint32_t first, uint32_t byteCount) {
   WholeCharacters none = {0, 0};
   const uint32_t rest = textLength - first;
   const uint32_t last = first + (byteCount < rest ? byteCount : rest);
@@ -195,7 +195,8 @@ static HostString KEL_CDECL kel_CutB(HostString source, int32_t start, int32_t l
 static const MethodDefinition kTextMethods[] = {
     {reinterpret_cast<MethodFunction>(kel_TextCheckType), nullptr, "kel_TextCheckType(Type as Integer)"},
     {reinterpret_cast<MethodFunction>(kel_Len), nullptr, "kel_Len(Source as String) as Integer"},
-    {reinterpret_cast<MethodFunction>(kel_InStrRev), nullptr, "kel_InStrRev(Source as String, find as String) as Integer"},
+    {reinterpret_cast<MethodFunction>(kel_InStrRev), nullptr,
+     "kel_InStrRev(Source as String, find as String) as Integer"},
     {reinterpret_cast<MethodFunction>(kel_StartInStrRev), nullptr,
      "kel_StartInStrRev(Start as Integer, Source as String, find as String) as Integer"},
     {reinterpret_cast<MethodFunction>(kel_NextInStrB), nullptr,

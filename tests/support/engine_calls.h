@@ -34,10 +34,11 @@ inline int32_t EngineBytePosition(const uint8_t *source, uint32_t length, uint32
 ** with kAllCharacters, for a source and a find of at least one byte each. */
 static const uint32_t kAllCharacters = UINT32_MAX;
 
-inline int32_t EngineLastCharPosition(const uint8_t *source, uint32_t length, uint32_t charsBefore,
-                                      const uint8_t *find, uint32_t findLength, int32_t checkType) {
+inline int32_t EngineLastCharPosition(const uint8_t *source, uint32_t length, uint32_t charsBefore, const uint8_t *find,
+                                      uint32_t findLength, int32_t checkType) {
   if (findLength > length) return 0;
-  const uint32_t limit = charsBefore == kAllCharacters ? length : SjisAdvanceChars(source, length, 0, charsBefore).position;
+  const uint32_t limit =
+      charsBefore == kAllCharacters ? length : SjisAdvanceChars(source, length, 0, charsBefore).position;
   const uint32_t match =
       FindLastChars(StrategyFor(find, findLength, checkType == 0), source, length, limit, find, findLength);
   return match == length ? 0 : static_cast<int32_t>(SjisAdvanceTo(source, length, 0, match).count) + 1;

@@ -350,6 +350,7 @@ struct LenCase {
   int32_t answer;
 };
 
+/* clang-format off */
 inline const LenCase kLenCases[] = {
     {"", 0},
     {"abc", 3},
@@ -365,6 +366,7 @@ inline const LenCase kLenCases[] = {
     {"\xB1\xB2\xDF", 3}, /* half-width katakana */
     {"\xFD\x40\x80\x40", 4},
 };
+/* clang-format on */
 
 /* kel_CutB(source, start, length). "\x82\xA0" is あ throughout. */
 struct CutCase {

@@ -171,8 +171,7 @@ static int32_t LastCharSearch(int32_t start, const std::string &source, const st
   return last;
 }
 
-int32_t ModelStartInStrRev(ModelSearchState *state, int32_t start, const std::string *source,
-                           const std::string *find) {
+int32_t ModelStartInStrRev(ModelSearchState *state, int32_t start, const std::string *source, const std::string *find) {
   if (source == nullptr || find == nullptr) return 0;
   const int32_t answer =
       ModelSearchLocks(start, source, find) ? LastCharSearch(start, *source, *find, state->checkType) : 0;
@@ -197,7 +196,8 @@ int32_t ModelNextInStrB(ModelSearchState *state, int32_t start, const std::strin
   if (ModelNextInStrBLocks(start, source, find)) {
     const bool folds = FindFolds(state->checkType, *find);
     for (size_t at = 0; at < source->size() && answer == 0; at += ModelCharSize(*source, at))
-      if (at + 1 >= static_cast<size_t>(start) && FindsAt(*source, at, *find, folds)) answer = static_cast<int32_t>(at + 1);
+      if (at + 1 >= static_cast<size_t>(start) && FindsAt(*source, at, *find, folds))
+        answer = static_cast<int32_t>(at + 1);
   }
   if (state->checkType == 1) state->checkType = 0;
   return answer;

@@ -66,8 +66,7 @@ std::string ModelLenMidB(const std::string *source, int32_t start, int32_t lengt
 ** null included, and leave the check type alone. */
 int32_t ModelLen(const std::string *source);
 int32_t ModelInStrRev(ModelSearchState *state, const std::string *source, const std::string *find);
-int32_t ModelStartInStrRev(ModelSearchState *state, int32_t start, const std::string *source,
-                           const std::string *find);
+int32_t ModelStartInStrRev(ModelSearchState *state, int32_t start, const std::string *source, const std::string *find);
 int32_t ModelNextInStrB(ModelSearchState *state, int32_t start, const std::string *source, const std::string *find);
 bool ModelNextInStrBLocks(int32_t start, const std::string *source, const std::string *find);
 std::string ModelCutB(const std::string *source, int32_t start, int32_t length);
