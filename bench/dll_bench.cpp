@@ -13,7 +13,9 @@
 **
 ** Each case places its find so that the answer is known: at the end of the
 ** text, after checking that it occurs nowhere else, or at known places.
-** Every contender's first answer is checked against it.
+** Every contender's first answer is checked against it. Each case also
+** times a plain read of its bytes (the read pass), so that every speed can
+** be set against the most this machine gives for reading them.
 */
 #include <stdio.h>
 #include <stdlib.h>
@@ -128,6 +130,7 @@ void AddSearchContenders(const Bench &bench, BenchCase *benchCase, const Placeme
   contenders.push_back(MbcsSearch(texts, findString, placement.charPosition));
   contenders.push_back(StdSearch(texts, findString, placement.bytePosition));
   contenders.push_back(BoyerMooreSearch(texts, findString, placement.bytePosition));
+  contenders.push_back(ReadPass(texts, ReadPassAnswer(texts)));
 }
 
 void AddWalkContenders(const Bench &bench, BenchCase *benchCase, const std::string &text) {
@@ -138,6 +141,8 @@ void AddWalkContenders(const Bench &bench, BenchCase *benchCase, const std::stri
   benchCase->contenders.push_back(PlainWalkMid(source, start, expected));
   benchCase->contenders.push_back(DecodeMid(source, start, expected));
   benchCase->contenders.push_back(MbcsMid(source, start, expected));
+  const std::vector<BenchString> texts{source};
+  benchCase->contenders.push_back(ReadPass(texts, ReadPassAnswer(texts)));
 }
 
 /* ---- The cases of the table ------------------------------------------------------ */
@@ -170,6 +175,7 @@ void OneByteCase(Bench *bench) {
   AddInStr(&benchCase.contenders, bench->builds, texts, find, placement.charPosition);
   benchCase.contenders.push_back(MemchrSearch(texts, '\t', placement.bytePosition));
   benchCase.contenders.push_back(StdSearch(texts, find, placement.bytePosition));
+  benchCase.contenders.push_back(ReadPass(texts, ReadPassAnswer(texts)));
   Run(bench, &benchCase, bench->settings);
 }
 
@@ -205,6 +211,7 @@ void ShortLinesCase(Bench *bench, const char *id, const std::string &find, const
   AddInStr(&benchCase.contenders, bench->builds, texts, findString, expected);
   benchCase.contenders.push_back(MbcsSearch(texts, findString, expected));
   benchCase.contenders.push_back(DecodeSearch(texts, findString, expected));
+  benchCase.contenders.push_back(ReadPass(texts, ReadPassAnswer(texts)));
   SetCheckType(bench->builds, 2);
   Run(bench, &benchCase, bench->settings);
   SetCheckType(bench->builds, 0);
@@ -224,6 +231,7 @@ void RepetitiveCase(Bench *bench) {
   AddInStr(&benchCase.contenders, bench->builds, texts, findString, 0);
   benchCase.contenders.push_back(BoyerMooreSearch(texts, findString, 0));
   benchCase.contenders.push_back(StdSearch(texts, findString, 0));
+  benchCase.contenders.push_back(ReadPass(texts, ReadPassAnswer(texts)));
   Run(bench, &benchCase, bench->settings);
 }
 
@@ -260,6 +268,8 @@ void FindAllCase(Bench *bench) {
   AddNextInStrBFindAll(&benchCase.contenders, bench->textBuilds, source, find);
   benchCase.contenders.push_back(DecodeFindAll(source, find, expected));
   benchCase.contenders.push_back(MbcsFindAll(source, find, expected));
+  const std::vector<BenchString> texts{source};
+  benchCase.contenders.push_back(ReadPass(texts, ReadPassAnswer(texts)));
   /* One loop takes seconds on a slow build: a single round is enough. */
   TimingSettings settings = bench->settings;
   settings.minimumRounds = 1;

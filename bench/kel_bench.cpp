@@ -47,9 +47,6 @@
 #include "search/search_engine.h"
 #include "tests/support/engine_calls.h"
 
-/* The cores name the registration routine of a plug-in that is not linked here. */
-void PluginEntry(void) {}
-
 namespace {
 
 constexpr size_t kLargeText = 4u << 20; /* what users search and cut */
@@ -344,7 +341,6 @@ void BenchLenMidChars(benchmark::State &state, const std::string *text) {
   const uint32_t characters = PlainWalk(*text, UINT32_MAX).count;
   const uint32_t charsBefore = characters / 4;
   const uint32_t count = characters / 2;
-  const SjisWalk first = PlainWalk(*text, characters / 4);
   const SjisWalk last = PlainWalk(*text, characters / 4 + characters / 2);
   const auto cut = [text, charsBefore, count]() {
     const SjisWalk from = SjisAdvanceChars(Bytes(*text), Size(*text), 0, charsBefore);

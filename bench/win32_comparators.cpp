@@ -154,6 +154,70 @@ Contender MemchrSearch(const std::vector<BenchString> &texts, uint8_t byte, int6
   });
 }
 
+/* ---- The read pass --------------------------------------------------------- */
+
+/* Every byte loaded once, in the widest loads the processor has, and folded
+** together by OR, four blocks at a time so that the loads, not the folding,
+** set the pace. No search or walk that looks at every byte can go faster on
+** this machine; a skip search, which looks at some bytes only, can. */
+template <class Block>
+static inline uint8_t FoldBlocks(const uint8_t *bytes, size_t length) {
+  Block fold[4] = {};
+  size_t position = 0;
+  for (; position + 4 * sizeof(Block) <= length; position += 4 * sizeof(Block)) {
+    for (int lane = 0; lane < 4; ++lane) {
+      Block block;
+      memcpy(&block, bytes + position + lane * sizeof(Block), sizeof(Block));
+      fold[lane] |= block;
+    }
+  }
+  fold[0] |= fold[1] | fold[2] | fold[3];
+  uint8_t folded = 0;
+  for (size_t index = 0; index < sizeof(Block); ++index) folded |= reinterpret_cast<const uint8_t *>(&fold[0])[index];
+  for (; position < length; ++position) folded |= bytes[position];
+  return folded;
+}
+
+typedef uint8_t Block32 __attribute__((vector_size(32)));
+typedef uint8_t Block16 __attribute__((vector_size(16)));
+
+__attribute__((target("avx2"))) static uint8_t FoldAvx2(const uint8_t *bytes, size_t length) {
+  return FoldBlocks<Block32>(bytes, length);
+}
+
+__attribute__((target("sse2"))) static uint8_t FoldSse2(const uint8_t *bytes, size_t length) {
+  return FoldBlocks<Block16>(bytes, length);
+}
+
+static uint8_t FoldWords(const uint8_t *bytes, size_t length) {
+  uint32_t fold = 0;
+  size_t position = 0;
+  for (; position + 4 <= length; position += 4) {
+    uint32_t word;
+    memcpy(&word, bytes + position, 4);
+    fold |= word;
+  }
+  for (; position < length; ++position) fold |= bytes[position];
+  return static_cast<uint8_t>(fold | fold >> 8 | fold >> 16 | fold >> 24);
+}
+
+Contender ReadPass(const std::vector<BenchString> &texts, int64_t expected) {
+  uint8_t (*fold)(const uint8_t *, size_t) = __builtin_cpu_supports("avx2")   ? FoldAvx2
+                                             : __builtin_cpu_supports("sse2") ? FoldSse2
+                                                                              : FoldWords;
+  return SummingContender("read pass", false, expected, texts, [fold](const BenchString &text) {
+    uint8_t folded = fold(text.bytes, text.length);
+    Opaque(folded);
+    return static_cast<int64_t>(text.length);
+  });
+}
+
+int64_t ReadPassAnswer(const std::vector<BenchString> &texts) {
+  int64_t bytes = 0;
+  for (const BenchString &text : texts) bytes += text.length;
+  return bytes;
+}
+
 /* ---- Substrings ----------------------------------------------------------- */
 
 Contender PlainWalkMid(const BenchString &text, int32_t start, int64_t expected) {

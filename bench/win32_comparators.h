@@ -14,6 +14,11 @@
 **                        that no compiler builtin stands in for it.
 **   plain walk           one character at a time by the step rule, written
 **                        here (PlainCharSize).
+**   read pass            no method at all: every byte of the texts loaded
+**                        once, in the widest loads the processor has (AVX2,
+**                        SSE2 or 32-bit words), and folded by OR. It answers
+**                        with the bytes read, and stands for the fastest a
+**                        method that reads every byte could go.
 **
 ** Every msvcrt function is fetched by name from msvcrt.dll, the C runtime
 ** the plug-ins themselves import. A search contender runs over a list of
@@ -42,6 +47,11 @@ Contender MbcsSearch(const std::vector<BenchString> &texts, const BenchString &f
 Contender StdSearch(const std::vector<BenchString> &texts, const BenchString &find, int64_t expected);
 Contender BoyerMooreSearch(const std::vector<BenchString> &texts, const BenchString &find, int64_t expected);
 Contender MemchrSearch(const std::vector<BenchString> &texts, uint8_t byte, int64_t expected);
+
+/* A plain read of the same bytes, in the same process and run; its answer
+** is ReadPassAnswer(texts), the bytes read. */
+Contender ReadPass(const std::vector<BenchString> &texts, int64_t expected);
+int64_t ReadPassAnswer(const std::vector<BenchString> &texts);
 
 /* What kel_Mid(text, start) cuts out, by each route. */
 Contender PlainWalkMid(const BenchString &text, int32_t start, int64_t expected);

@@ -150,7 +150,7 @@ namespace {
 ** time. */
 struct WordBlocks {
   typedef Word Bits;
-  /* Whether a block of ASCII is passed without its bits (block_walk.h). */
+  /* Whether a block of ASCII is passed without its bits (the block walk, below). */
   static constexpr bool kAsciiShortcut = true;
   static constexpr uint32_t kBytes = 8 * sizeof(Bits);
 

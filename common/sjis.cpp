@@ -1,6 +1,6 @@
 /*
 ** The character walks. Both plug-ins walk their source from its first byte
-** on every call, so a long walk goes a block at a time (block_walk.h), on
+** on every call, so a long walk goes a block at a time (PassBlocks, lanes.h), on
 ** the path the processor runs: the byte classes are tested in all lanes at
 ** once, and where the block's characters begin follows from the places at
 ** which a double-byte character could begin, without a step per character.

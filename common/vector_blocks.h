@@ -31,7 +31,7 @@ struct VectorBlocks {
   typedef uint32_t Bits;
   static constexpr uint32_t kBytes = 32;
   static constexpr uint32_t kVectorBytes = sizeof(Vector);
-  /* Whether a block of ASCII is passed without its bits (block_walk.h). */
+  /* Whether a block of ASCII is passed without its bits (the block walk, lanes.h). */
   static constexpr bool kAsciiShortcut = false;
 
   static inline Vector Load(const uint8_t *at) {

@@ -1,5 +1,9 @@
 #include "kelcall/call_binding.h"
 
+#include <new>
+#include <utility>
+
+#include "kelcall/address_space.h"
 #include "kelcall/file_bytes.h"
 #include "kelcall/text_codec.h"
 
@@ -63,37 +67,120 @@ static bool Mismatch(const ParsedCall &call, const Declaration &declaration, Cal
   return true;
 }
 
-static bool EncodeString(const CallArgument &argument, std::string *bytes, CallFault *fault) {
-  for (const StringPart &part : argument.parts) {
+/* A String argument as the method will get it: its text parts already
+** converted, its files only sized until the call is made. */
+struct ArgumentPlan {
+  std::vector<std::string> pieces; /* per part: the bytes, or a file's path */
+  std::vector<uint64_t> counts;    /* per part: its bytes, a file's as sized */
+  uint64_t total;
+  size_t largestFile; /* the part index of the largest file, or -1 */
+};
+
+static bool ConvertText(const StringPart &part, std::string *bytes, CallFault *fault) {
+  CodecFailure failure;
+  if (Utf8ToShiftJis(part.bytes, bytes, &failure)) return true;
+  size_t at = part.offset + failure.offset;
+  if (failure.problem == kCodecInvalidUtf8) return Fail(fault, at, "the text is not valid UTF-8 here");
+  std::string character =
+      part.bytes.substr(failure.offset, Utf8SequenceLength(static_cast<uint8_t>(part.bytes[failure.offset])));
+  std::string problem = "\"" + character + "\" (" + CodePointName(character) + ") has no Shift-JIS form";
+  const char *counterpart = Cp932Counterpart(character);
+  if (counterpart != nullptr)
+    problem += std::string(" in code page 932, which reads its JIS bytes as \"") + counterpart + "\" (" +
+               CodePointName(counterpart) + "): convert text with iconv's CP932, not SHIFT_JIS";
+  return Fail(fault, at, problem);
+}
+
+static bool PlanString(const CallArgument &argument, ArgumentPlan *plan, CallFault *fault) {
+  plan->total = 0;
+  plan->largestFile = static_cast<size_t>(-1);
+  for (size_t index = 0; index < argument.parts.size(); ++index) {
+    const StringPart &part = argument.parts[index];
+    std::string bytes;
+    uint64_t count = 0;
     if (part.file) {
-      std::string content, problem;
-      if (!ReadFileBytes(part.bytes, static_cast<size_t>(-1), &content, &problem))
-        return Fail(fault, part.offset, problem);
-      *bytes += content;
+      std::string problem;
+      if (!FileByteCount(part.bytes, &count, &problem)) return Fail(fault, part.offset, problem);
+      bytes = part.bytes;
+      if (plan->largestFile == static_cast<size_t>(-1) || count > plan->counts[plan->largestFile])
+        plan->largestFile = index;
+    } else if (part.raw) {
+      bytes = part.bytes;
+      count = bytes.size();
+    } else {
+      if (!ConvertText(part, &bytes, fault)) return false;
+      count = bytes.size();
+    }
+    plan->pieces.push_back(bytes);
+    plan->counts.push_back(count);
+    plan->total += count;
+  }
+  return true;
+}
+
+static std::string Megabytes(uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
+
+/* Where a refusal for size points, and what it names: the argument's
+** largest file, which is what the caller can do something about. */
+static size_t BlameOffset(const CallArgument &argument, const ArgumentPlan &plan) {
+  return plan.largestFile == static_cast<size_t>(-1) ? argument.offset : argument.parts[plan.largestFile].offset;
+}
+
+static std::string BlameName(const CallArgument &argument, const ArgumentPlan &plan) {
+  if (plan.largestFile == static_cast<size_t>(-1)) return "the call";
+  return "File(\"" + argument.parts[plan.largestFile].bytes + "\")";
+}
+
+/* Each String is held twice for a moment, as read and as the host's copy,
+** and a String result may be as long as the longest argument, in the room
+** that the longest one's first copy gives back; so the call needs every
+** argument once and the longest once more. */
+static const uint64_t kUnaskedBytes = 64u << 20;
+
+static bool CheckRoom(const ParsedCall &call, const std::vector<ArgumentPlan> &plans, CallFault *fault) {
+  std::vector<uint64_t> blocks;
+  uint64_t needed = 0;
+  size_t longest = static_cast<size_t>(-1);
+  for (size_t index = 0; index < call.arguments.size(); ++index) {
+    if (call.arguments[index].kind != kValueString) continue;
+    blocks.push_back(plans[index].total);
+    needed += plans[index].total;
+    if (longest == static_cast<size_t>(-1) || plans[index].total > plans[longest].total) longest = index;
+  }
+  if (longest == static_cast<size_t>(-1)) return true;
+  blocks.push_back(plans[longest].total);
+  needed += plans[longest].total;
+  /* Asking the system costs a trip through Wine's server per block; a call
+  ** of ordinary size, one line of many on standard input, need not ask. */
+  if (needed < kUnaskedBytes || RoomForBlocks(blocks)) return true;
+  const CallArgument &argument = call.arguments[longest];
+  return Fail(fault, BlameOffset(argument, plans[longest]),
+              BlameName(argument, plans[longest]) + " needs " + Megabytes(needed) + ", more than this " +
+                  std::to_string(AddressBits()) + "-bit process can hold");
+}
+
+static bool ReadString(const ArgumentPlan &plan, const CallArgument &argument, std::string *bytes, CallFault *fault) {
+  try {
+    bytes->reserve(static_cast<size_t>(plan.total));
+  } catch (const std::bad_alloc &) {
+    return Fail(fault, BlameOffset(argument, plan),
+                BlameName(argument, plan) + " needs " + Megabytes(plan.total) + ", more than this " +
+                    std::to_string(AddressBits()) + "-bit process can hold");
+  }
+  for (size_t index = 0; index < plan.pieces.size(); ++index) {
+    if (!argument.parts[index].file) {
+      *bytes += plan.pieces[index];
       continue;
     }
-    if (part.raw) {
-      *bytes += part.bytes;
-      continue;
-    }
-    CodecFailure failure;
-    if (Utf8ToShiftJis(part.bytes, bytes, &failure)) continue;
-    size_t at = part.offset + failure.offset;
-    if (failure.problem == kCodecInvalidUtf8) return Fail(fault, at, "the text is not valid UTF-8 here");
-    std::string character =
-        part.bytes.substr(failure.offset, Utf8SequenceLength(static_cast<uint8_t>(part.bytes[failure.offset])));
-    std::string problem = "\"" + character + "\" (" + CodePointName(character) + ") has no Shift-JIS form";
-    const char *counterpart = Cp932Counterpart(character);
-    if (counterpart != nullptr)
-      problem += std::string(" in code page 932, which reads its JIS bytes as \"") + counterpart + "\" (" +
-                 CodePointName(counterpart) + "): convert text with iconv's CP932, not SHIFT_JIS";
-    return Fail(fault, at, problem);
+    std::string problem;
+    if (!AppendFileBytes(plan.pieces[index], plan.counts[index], bytes, &problem))
+      return Fail(fault, argument.parts[index].offset, problem);
   }
   return true;
 }
 
 bool BindCall(const ParsedCall &call, const std::vector<MethodForm> &forms, size_t maxArity, BoundCall *bound,
-              CallFault *fault) {
+              CallFault *fault, FileReading reading) {
   std::vector<size_t> named;
   for (size_t index = 0; index < forms.size(); ++index)
     if (SameName(forms[index].name, call.name)) named.push_back(index);
@@ -128,13 +215,28 @@ bool BindCall(const ParsedCall &call, const std::vector<MethodForm> &forms, size
                 form.name + " takes " + Plural(form.declaration.parameters.size(), "argument") +
                     "; kelcall passes at most " + std::to_string(maxArity));
 
+  std::vector<ArgumentPlan> plans(call.arguments.size());
+  for (size_t index = 0; index < call.arguments.size(); ++index) {
+    const CallArgument &argument = call.arguments[index];
+    if (argument.kind != kValueString) continue;
+    if (!PlanString(argument, &plans[index], fault)) return false;
+    if (plans[index].total > kLongestString)
+      return Fail(fault, BlameOffset(argument, plans[index]),
+                  "argument " + std::to_string(index + 1) + " would be " + std::to_string(plans[index].total) +
+                      " bytes: a String holds at most 2147483647 (2^31 - 1), since its positions are 32-bit "
+                      "Integers");
+  }
+  if (!CheckRoom(call, plans, fault)) return false;
+
   BoundCall result;
   result.method = chosen;
-  for (const CallArgument &argument : call.arguments) {
-    BoundArgument value = {argument.kind, argument.integer, std::string()};
-    if (argument.kind == kValueString && !EncodeString(argument, &value.bytes, fault)) return false;
-    result.arguments.push_back(value);
+  for (size_t index = 0; index < call.arguments.size(); ++index) {
+    const CallArgument &argument = call.arguments[index];
+    result.arguments.push_back(BoundArgument{argument.kind, argument.integer, std::string()});
+    if (argument.kind == kValueString && reading == kReadFiles &&
+        !ReadString(plans[index], argument, &result.arguments.back().bytes, fault))
+      return false;
   }
-  *bound = result;
+  *bound = std::move(result);
   return true;
 }

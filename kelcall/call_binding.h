@@ -43,11 +43,23 @@ struct BoundCall {
   std::vector<BoundArgument> arguments;
 };
 
+/* The longest String a method is given: its positions are the host's
+** 32-bit Integers, which cannot count 2^31 bytes. */
+const uint64_t kLongestString = 0x7FFFFFFF;
+
+/* Whether the files of a call are read, or only found and sized: a run of
+** several calls checks them all before it makes any, and then reads each
+** call's files only when that call is made, so that one call's bytes are
+** held at a time. */
+enum FileReading { kReadFiles, kSizeFilesOnly };
+
 /* Finds the form the call is for (names compared without regard to ASCII
 ** case; of several forms of one name, the first whose parameters fit) and
 ** converts its arguments. A method with more than maxArity parameters is
-** refused, since the caller cannot pass that many. */
+** refused, since the caller cannot pass that many; so is a String argument
+** longer than kLongestString, or a call whose Strings this process has no
+** room for. */
 bool BindCall(const ParsedCall &call, const std::vector<MethodForm> &forms, size_t maxArity, BoundCall *bound,
-              CallFault *fault);
+              CallFault *fault, FileReading reading = kReadFiles);
 
 #endif

@@ -1,6 +1,10 @@
 #include "kelcall/call_hints.h"
 
+#include <stdint.h>
+
 #include <algorithm>
+
+#include "kelcall/text_codec.h"
 
 static char LowerAscii(char character) {
   return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
@@ -48,12 +52,46 @@ static const char *LookAlikeQuote(const std::string &text) {
   return nullptr;
 }
 
+/* The character that begins at offset, whole, if it is a full-width form
+** of ASCII (U+FF01-U+FF5E) or the ideographic space, which a Japanese input
+** method types in place of "(", ",", ")", digits, letters and the blank;
+** *ascii is what was meant. The full-width quote has its own hint. */
+static bool FullWidthAt(const std::string &text, size_t offset, std::string *character, char *ascii) {
+  if (offset + 3 > text.size()) return false;
+  uint8_t lead = static_cast<uint8_t>(text[offset]);
+  uint8_t second = static_cast<uint8_t>(text[offset + 1]);
+  uint8_t third = static_cast<uint8_t>(text[offset + 2]);
+  if ((second & 0xC0) != 0x80 || (third & 0xC0) != 0x80) return false;
+  uint32_t codePoint = (lead & 0x0Fu) << 12 | (second & 0x3Fu) << 6 | (third & 0x3Fu);
+  if (lead >> 4 != 0xE) return false;
+  if (codePoint == 0x3000) {
+    *ascii = ' ';
+  } else if (codePoint >= 0xFF01 && codePoint <= 0xFF5E && codePoint != 0xFF02) {
+    *ascii = static_cast<char>(codePoint - 0xFF01 + 0x21);
+  } else {
+    return false;
+  }
+  *character = text.substr(offset, 3);
+  return true;
+}
+
+static const char kCp932Hint[] =
+    "the line reads as code page 932 (Shift-JIS), not UTF-8: convert it with iconv -f CP932 -t UTF-8, "
+    "or run chcp 65001 in cmd first";
+
 /* A look-alike quote inside a well-formed literal is text like any other,
-** so that hint is for calls that do not parse. */
+** so that hint is for calls that do not parse; a full-width character is
+** named only where the reading stopped at it. */
 std::string CallHint(const std::string &text, const std::vector<MethodForm> &forms) {
+  if (!IsUtf8Text(text) && ReadsAsShiftJis(text)) return kCp932Hint;
   ParsedCall call;
   CallFault fault;
   if (!ParseCall(text, &call, &fault)) {
+    std::string character;
+    char ascii;
+    if (FullWidthAt(text, fault.offset, &character, &ascii))
+      return "\"" + character + "\" is a full-width character: calls are written in ASCII" +
+             (ascii == ' ' ? std::string(", with plain blanks") : " (\"" + std::string(1, ascii) + "\")");
     const char *quote = LookAlikeQuote(text);
     if (quote == nullptr) return std::string();
     return std::string("strings take straight double quotes (\"text\"), not ") + quote;

@@ -1,5 +1,7 @@
 #include "kelcall/call_parser.h"
 
+#include <stdio.h>
+
 #include "kelcall/text_codec.h"
 
 static bool IsDigit(char character) { return character >= '0' && character <= '9'; }
@@ -43,6 +45,13 @@ static void SkipBlanks(Reader *reader) {
 ** sequence, so that a stray full-width comma reads as itself. */
 static std::string QuotedCharacter(const Reader *reader) {
   if (AtEnd(reader)) return "the end";
+  uint8_t byte = static_cast<uint8_t>(Current(reader));
+  /* Quoted, it would show as nothing or act on the terminal. */
+  if (byte < 0x20 || byte == 0x7F) {
+    char name[40];
+    snprintf(name, sizeof name, "the control character U+%04X", static_cast<unsigned>(byte));
+    return name;
+  }
   size_t length = Utf8SequenceLength(static_cast<uint8_t>(Current(reader)));
   return "\"" + reader->text->substr(reader->position, length) + "\"";
 }
@@ -186,10 +195,12 @@ static bool ReadStringTerm(Reader *reader, std::vector<StringPart> *parts, bool 
     std::string name = ReadName(reader);
     if (SameName(name, "ChrB")) return ReadChrB(reader, name, parts);
     if (SameName(name, "File")) return ReadFilePart(reader, name, parts);
-    return Fail(reader, begin, name + " cannot stand in an argument: write an integer, a \"string\" or ChrB(n)");
+    return Fail(reader, begin,
+                name + " cannot stand in an argument: write an integer, a \"string\", ChrB(n) or File(\"path\")");
   }
   if (afterPlus)
-    return Fail(reader, begin, "expected a \"string\" or ChrB(n) after \"+\", found " + QuotedCharacter(reader));
+    return Fail(reader, begin,
+                "expected a \"string\", ChrB(n) or File(\"path\") after \"+\", found " + QuotedCharacter(reader));
   return Fail(reader, begin, "expected an argument, found " + QuotedCharacter(reader));
 }
 
@@ -251,7 +262,9 @@ bool ParseCall(const std::string &text, ParsedCall *call, CallFault *fault) {
     }
   }
   SkipBlanks(&reader);
-  if (!AtEnd(&reader))
+  /* A comment after the call, as the host language writes one. */
+  const bool comment = Current(&reader) == '\'' || text.compare(reader.position, 2, "//") == 0;
+  if (!AtEnd(&reader) && !comment)
     return Fail(&reader, reader.position, "unexpected " + QuotedCharacter(&reader) + " after the call");
   *call = parsed;
   return true;

@@ -7,9 +7,10 @@
 ** hexadecimal, with an optional sign; a &h value is a 32-bit pattern, so
 ** &hFFFFFFFF is -1. A string is one or more parts joined by "+": a literal in
 ** double quotes, a doubled quote standing for one; ChrB(n), the one byte n
-** (0 to 255); or File("path"), the bytes of that file as they are. Names (the
-** method's, ChrB, File) are read without regard to ASCII case, and blanks may
-** stand between the parts.
+** (0 to 255); or File("path"), the bytes of that file as they are ("-" for
+** standard input). Names (the method's, ChrB, File) are read without regard
+** to ASCII case, and blanks may stand between the parts. A ' or // after the
+** call begins a comment, as in the host language.
 **
 ** The parser only reads the text: literals stay UTF-8 here, no file is
 ** opened, and whether the method exists and takes these arguments is decided

@@ -130,10 +130,19 @@ bool ReadInputLine(std::string *line) {
 ** a file), and at exit. A console is written at once. */
 static std::string gOutputBuffer;
 
-static void WriteAll(HANDLE handle, const std::string &bytes) {
-  DWORD written = 0;
-  WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+/* In pieces of at most 16 MiB: a pipe takes a write of any size, but a
+** console does not. */
+static void WriteAll(HANDLE handle, const char *bytes, size_t length) {
+  while (length > 0) {
+    DWORD piece = length < (1u << 24) ? static_cast<DWORD>(length) : (1u << 24);
+    DWORD written = 0;
+    if (!WriteFile(handle, bytes, piece, &written, nullptr) || written == 0) return;
+    bytes += written;
+    length -= written;
+  }
 }
+
+static void WriteAll(HANDLE handle, const std::string &bytes) { WriteAll(handle, bytes.data(), bytes.size()); }
 
 void FlushOutput() {
   if (gOutputBuffer.empty()) return;
@@ -168,12 +177,15 @@ static void WriteTo(DWORD which, const std::string &utf8) {
 
 void WriteOutput(const std::string &utf8) { WriteTo(STD_OUTPUT_HANDLE, utf8); }
 
-void WriteOutputBytes(const std::string &bytes) {
+/* A long piece goes out as it is, after what was gathered, rather than
+** being copied into the buffer first. */
+void WriteOutputBytes(const char *bytes, size_t length) {
   HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (IsConsoleStream(STD_OUTPUT_HANDLE)) {
-    WriteAll(handle, bytes);
+  if (IsConsoleStream(STD_OUTPUT_HANDLE) || length >= 65536) {
+    FlushOutput();
+    WriteAll(handle, bytes, length);
   } else {
-    BufferOutput(bytes);
+    BufferOutput(std::string(bytes, length));
   }
 }
 
@@ -223,7 +235,10 @@ void FlushOutput() {}
 
 void WriteOutput(const std::string &utf8) { WriteTo(stdout, utf8); }
 
-void WriteOutputBytes(const std::string &bytes) { WriteTo(stdout, bytes); }
+void WriteOutputBytes(const char *bytes, size_t length) {
+  fwrite(bytes, 1, length, stdout);
+  fflush(stdout);
+}
 
 void WriteError(const std::string &utf8) { WriteTo(stderr, utf8); }
 

@@ -10,6 +10,8 @@
 #ifndef KEL_TOOLS_CONSOLE_H
 #define KEL_TOOLS_CONSOLE_H
 
+#include <stddef.h>
+
 #include <string>
 #include <vector>
 
@@ -27,7 +29,7 @@ void WriteOutput(const std::string &utf8);
 void WriteError(const std::string &utf8);
 
 /* Bytes to standard output as they are, even at a console. */
-void WriteOutputBytes(const std::string &bytes);
+void WriteOutputBytes(const char *bytes, size_t length);
 
 /* Writes out what standard output has gathered; it is also done at exit and
 ** before each write to standard error. */

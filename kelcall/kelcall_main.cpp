@@ -44,8 +44,9 @@ static const char kUsage[] =
     "  --plugin PATH  load this plug-in instead of the default ones (repeatable)\n"
     "  --list         print the declarations each plug-in registered\n"
     "  --echo         print each call before its result: CALL -> RESULT\n"
-    "  --raw          print a String result as its Shift-JIS bytes, unquoted\n"
-    "                 (for iconv -f CP932), instead of as a literal\n"
+    "  --raw          print a String result as its Shift-JIS bytes and nothing\n"
+    "                 more (for iconv -f CP932 or a file), an Integer as its\n"
+    "                 digits and a line end; one call only\n"
     "  --version      print kelcall's version\n"
     "\n"
     "A call is written as in the host language:\n"
@@ -58,17 +59,20 @@ static const char kUsage[] =
     "  String   parts joined by +: \"text\" in straight double quotes, \"\"\n"
     "           inside standing for one quote; ChrB(n), the one byte n\n"
     "           (0 to 255, as ChrB(&h82)); File(\"path\"), a file's bytes as\n"
-    "           they are. Text is UTF-8, converted to Shift-JIS (code page\n"
-    "           932); a character with no Shift-JIS form is refused.\n"
+    "           they are, File(\"-\") standard input's. Text is UTF-8,\n"
+    "           converted to Shift-JIS (code page 932); a character with no\n"
+    "           Shift-JIS form is refused. A String holds less than 2^31 bytes.\n"
     "Standard input: one call per line; blank lines and lines that begin\n"
-    "with ' or // are skipped. Every other line prints exactly one line: its\n"
+    "with ' or // are skipped, and so is a ' or // comment after a call; a\n"
+    "line that begins with Ctrl+Z (0x1A) ends the input. Every other line prints exactly one line: its\n"
     "result, or an empty line for a method without a result and for a refused\n"
     "line, whose reason goes to standard error.\n"
     "Results: an Integer in decimal; a String as a literal that reads back as\n"
     "the same bytes (or, with --raw, the bytes themselves).\n"
     "Exit status:\n"
     "  0  every call was made\n"
-    "  2  some input was refused (among arguments: then no call is made)\n"
+    "  2  some input was refused (among arguments: then no call is made),\n"
+    "     or a call needs more memory than this process can hold\n"
     "  1  a plug-in could not be loaded\n";
 
 struct Options {
@@ -173,24 +177,38 @@ static bool CheckWineCommandLine(const std::vector<std::string> &calls, std::str
   return true;
 }
 
-/* The loader's reason, unless the file's own first bytes say it plainer. */
+/* The loader's reason, unless the file's own first bytes say it plainer.
+** Windows's texts name the file as "%1", which the loader leaves unfilled. */
 static std::string ExplainLoadFailure(const std::string &path, const std::string &error) {
   std::string head, problem;
-  if (!FileExists(path) || !ReadFileBytes(path, kLibraryHeadSize, &head, &problem)) return error;
-  std::string mismatch = LibraryMismatch(head, kWindows, static_cast<int>(sizeof(void *) * 8));
-  return mismatch.empty() ? error : path + " " + mismatch;
+  uint64_t size = 0;
+  if (FileExists(path) && ReadFileBytes(path, kLibraryHeadSize, &head, &problem) &&
+      FileByteCount(path, &size, &problem)) {
+    std::string mismatch = LibraryMismatch(head, kWindows, static_cast<int>(sizeof(void *) * 8));
+    if (mismatch.empty() && kWindows) mismatch = PeCutShort(head, size);
+    if (!mismatch.empty()) return path + " " + mismatch;
+  }
+  std::string filled = error;
+  for (size_t at = filled.find("%1"); at != std::string::npos; at = filled.find("%1", at + path.size()))
+    filled.replace(at, 2, path);
+  return filled;
 }
 
-static bool Prepare(const std::string &text, const KnownMethods &known, BoundCall *bound, CallFault *fault) {
+static bool Prepare(const std::string &text, const KnownMethods &known, BoundCall *bound, CallFault *fault,
+                    FileReading reading) {
   ParsedCall call;
-  return ParseCall(text, &call, fault) && BindCall(call, known.forms, kMaxCallArity, bound, fault);
+  return ParseCall(text, &call, fault) && BindCall(call, known.forms, kMaxCallArity, bound, fault, reading);
 }
+
+/* A control character in a call or a path would act on the terminal (a
+** bell, a Ctrl+Z that shows as nothing), so messages show it by number. */
+static void ReportProblem(const std::string &message) { WriteError(WithControlsShown(message) + "\n"); }
 
 static void ReportFault(const std::string &where, const std::string &text, const CallFault &fault,
                         const KnownMethods &known) {
   std::string hint = CallHint(text, known.forms);
-  WriteError("kelcall: " + where + ", column " + std::to_string(ColumnOf(text, fault.offset)) + ": " + fault.problem +
-             (hint.empty() ? "" : "; " + hint) + "\n");
+  ReportProblem("kelcall: " + where + ", column " + std::to_string(ColumnOf(text, fault.offset)) + ": " +
+                fault.problem + (hint.empty() ? "" : "; " + hint));
 }
 
 /* How results are printed. On standard input every call line prints one
@@ -201,51 +219,71 @@ struct Printing {
   bool lineForEveryCall;
 };
 
-/* Makes one prepared call and prints what it gave. The strings made for it,
-** its arguments and its result, are released afterwards. */
-static void Run(const BoundCall &bound, const KnownMethods &known, const std::string &text, const Printing &printing) {
-  const Declaration &declaration = known.forms[bound.method].declaration;
+static void WritePiece(const std::string &piece, void *) { WriteOutput(piece); }
+
+/* Makes one prepared call and prints what it gave. Each argument's bytes
+** are let go once the host has its copy, and a String result is printed
+** from the host's string in pieces, so that a long text is held once as
+** each argument and once as the result. The strings made for the call are
+** released afterwards. */
+static void Run(BoundCall *bound, const KnownMethods &known, const std::string &text, const Printing &printing) {
+  const Declaration &declaration = known.forms[bound->method].declaration;
   std::vector<MethodValue> values;
-  for (const BoundArgument &argument : bound.arguments) {
+  for (BoundArgument &argument : bound->arguments) {
     MethodValue value = {argument.integer, nullptr};
     if (argument.kind == kValueString) value.string = HostNewString(argument.bytes);
+    std::string().swap(argument.bytes);
     values.push_back(value);
   }
-  MethodValue result = CallMethod(known.functions[bound.method], declaration, values);
-  std::string shown;
-  bool rawBytes = false;
-  if (declaration.hasResult && declaration.result == kValueInteger) {
-    shown = std::to_string(result.integer);
-  } else if (declaration.hasResult) {
-    rawBytes = printing.raw;
-    shown = rawBytes ? HostStringBytes(result.string) : ShiftJisLiteral(HostStringBytes(result.string));
+  MethodValue result = CallMethod(known.functions[bound->method], declaration, values);
+  const bool integer = declaration.hasResult && declaration.result == kValueInteger;
+  const bool string = declaration.hasResult && !integer;
+  const char *resultBytes =
+      string && result.string != nullptr ? reinterpret_cast<const char *>(result.string->storage + 1) : "";
+  const size_t resultLength = string && result.string != nullptr ? result.string->length : 0;
+  if (printing.raw) {
+    /* The bytes and nothing more, so that the output is the text itself. */
+    if (integer) WriteOutput(std::to_string(result.integer) + "\n");
+    if (string) WriteOutputBytes(resultBytes, resultLength);
+  } else if (declaration.hasResult || printing.echo || printing.lineForEveryCall) {
+    if (printing.echo) WriteOutput(TrimBlanks(text) + (declaration.hasResult ? " -> " : ""));
+    if (integer) WriteOutput(std::to_string(result.integer));
+    if (string) WriteShiftJisLiteral(reinterpret_cast<const uint8_t *>(resultBytes), resultLength, WritePiece, nullptr);
+    WriteOutput("\n");
   }
   HostReleaseStrings();
-  std::string line = printing.echo ? TrimBlanks(text) + (shown.empty() ? "" : " -> " + shown) : shown;
-  if (line.empty() && !printing.lineForEveryCall) return;
-  if (rawBytes) {
-    WriteOutputBytes(line + "\n");
-  } else {
-    WriteOutput(line + "\n");
-  }
 }
 
+static const char kRawOneCall[] = "--raw prints one result as its bytes alone, so it takes one call";
+
+/* Every call is checked, its files found and sized, before any is made;
+** each call's files are read only when it is made. */
 static int RunArguments(const Options &options, const KnownMethods &known) {
-  std::vector<BoundCall> prepared;
+  if (options.raw && options.calls.size() > 1) {
+    ReportProblem(std::string("kelcall: ") + kRawOneCall + ", not " + std::to_string(options.calls.size()));
+    return 2;
+  }
   bool refused = false;
   for (size_t index = 0; index < options.calls.size(); ++index) {
     BoundCall bound;
     CallFault fault;
-    if (Prepare(options.calls[index], known, &bound, &fault)) {
-      prepared.push_back(bound);
-    } else {
+    if (!Prepare(options.calls[index], known, &bound, &fault, kSizeFilesOnly)) {
       ReportFault("call " + std::to_string(index + 1), options.calls[index], fault, known);
       refused = true;
     }
   }
   if (refused) return 2;
   const Printing printing = {options.echo, options.raw, false};
-  for (size_t index = 0; index < prepared.size(); ++index) Run(prepared[index], known, options.calls[index], printing);
+  for (size_t index = 0; index < options.calls.size(); ++index) {
+    BoundCall bound;
+    CallFault fault;
+    if (!Prepare(options.calls[index], known, &bound, &fault, kReadFiles)) {
+      /* A file that changed since it was checked. */
+      ReportFault("call " + std::to_string(index + 1), options.calls[index], fault, known);
+      return 2;
+    }
+    Run(&bound, known, options.calls[index], printing);
+  }
   return 0;
 }
 
@@ -255,22 +293,32 @@ static int RunInput(const Options &options, const KnownMethods &known) {
   const bool terminal = InputIsTerminal();
   const Printing printing = {options.echo, options.raw, true};
   int status = 0;
+  size_t made = 0;
   std::string line;
+  SetInputHoldsCalls(true);
   for (size_t number = 1;; ++number) {
     if (terminal) WriteError("kelcall> ");
     if (!ReadInputLine(&line)) break;
     if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    /* A DOS end of file: what an editor or "copy con" leaves at the end. */
+    if (!line.empty() && line[0] == '\x1A') break;
     std::string trimmed = TrimBlanks(line);
     if (trimmed.empty() || trimmed[0] == '\'' || trimmed.compare(0, 2, "//") == 0) continue;
-    BoundCall bound;
-    CallFault fault;
-    if (!Prepare(line, known, &bound, &fault)) {
-      ReportFault("line " + std::to_string(number), line, fault, known);
-      WriteOutput(options.echo ? trimmed + " -> refused\n" : "\n");
+    if (options.raw && made == 1) {
+      ReportProblem("kelcall: line " + std::to_string(number) + ": " + kRawOneCall + ", and this is a second");
       status = 2;
       continue;
     }
-    Run(bound, known, line, printing);
+    BoundCall bound;
+    CallFault fault;
+    if (!Prepare(line, known, &bound, &fault, kReadFiles)) {
+      ReportFault("line " + std::to_string(number), line, fault, known);
+      if (!options.raw) WriteOutput(options.echo ? WithControlsShown(trimmed) + " -> refused\n" : "\n");
+      status = 2;
+      continue;
+    }
+    ++made;
+    Run(&bound, known, line, printing);
   }
   if (terminal) WriteError("\n");
   return status;
@@ -280,7 +328,7 @@ int main(int argc, char **argv) {
   Options options;
   std::string problem;
   if (!ReadOptions(CommandArguments(argc, argv), &options, &problem)) {
-    WriteError("kelcall: " + problem + "\n" + kUsage);
+    ReportProblem("kelcall: " + problem + " (kelcall --help shows the options)");
     return 2;
   }
   if (options.help) {
@@ -292,7 +340,7 @@ int main(int argc, char **argv) {
     return 0;
   }
   if (!CheckWineCommandLine(options.calls, &problem)) {
-    WriteError("kelcall: " + problem + "\n");
+    ReportProblem("kelcall: " + problem);
     return 2;
   }
 
@@ -308,12 +356,15 @@ int main(int argc, char **argv) {
       paths.push_back(path);
     }
   }
+  /* The host's log of what the plug-ins did would keep a copy of every
+  ** result they build; kelcall never reads it. */
+  HostSetRecording(false);
   std::vector<int> loaded;
   for (const std::string &path : paths) {
     std::string error;
     int plugin = HostLoadPlugin(path, false, &error);
     if (plugin < 0) {
-      WriteError("kelcall: " + ExplainLoadFailure(path, error) + "\n");
+      ReportProblem("kelcall: " + ExplainLoadFailure(path, error));
       return 1;
     }
     loaded.push_back(plugin);

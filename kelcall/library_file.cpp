@@ -44,3 +44,25 @@ std::string LibraryMismatch(const std::string &head, bool windows, int wordBits)
     return "is a " + std::to_string(fileBits) + "-bit library; this kelcall is " + std::to_string(wordBits) + "-bit";
   return std::string();
 }
+
+/* The section table follows the optional header; each 40-byte row holds
+** its data's size at 16 and file offset at 20. */
+std::string PeCutShort(const std::string &head, uint64_t size) {
+  uint32_t peOffset, sectionCount, optionalSize;
+  if (!ReadField(head, 0x3C, 4, &peOffset) || !ReadField(head, peOffset + 6, 2, &sectionCount) ||
+      !ReadField(head, peOffset + 20, 2, &optionalSize))
+    return std::string();
+  uint64_t needed = 0;
+  for (uint32_t index = 0; index < sectionCount; ++index) {
+    uint64_t row = static_cast<uint64_t>(peOffset) + 24 + optionalSize + 40ull * index;
+    uint32_t rawSize, rawOffset;
+    if (row > head.size() || !ReadField(head, static_cast<size_t>(row) + 16, 4, &rawSize) ||
+        !ReadField(head, static_cast<size_t>(row) + 20, 4, &rawOffset))
+      break;
+    if (rawSize > 0 && static_cast<uint64_t>(rawOffset) + rawSize > needed)
+      needed = static_cast<uint64_t>(rawOffset) + rawSize;
+  }
+  if (needed <= size) return std::string();
+  return "is cut short: it has " + std::to_string(size) + " bytes, and its sections need " + std::to_string(needed) +
+         " (copy or download it again)";
+}

@@ -6,6 +6,9 @@
 #ifndef KEL_TOOLS_LIBRARY_FILE_H
 #define KEL_TOOLS_LIBRARY_FILE_H
 
+#include <stddef.h>
+#include <stdint.h>
+
 #include <string>
 
 /* The first bytes of a file that is looked at; the PE and ELF headers lie
@@ -17,5 +20,10 @@ const size_t kLibraryHeadSize = 4096;
 ** build's word size), as a phrase that follows its path; empty when it has
 ** the right form, and what failed lies elsewhere. */
 std::string LibraryMismatch(const std::string &head, bool windows, int wordBits);
+
+/* For a PE file that begins with head and is size bytes long, why it is cut
+** short (its sections reach past its end, as after a download or a copy
+** that did not finish); empty when its sections all lie inside it. */
+std::string PeCutShort(const std::string &head, uint64_t size);
 
 #endif

@@ -246,18 +246,26 @@ static const CharacterView &ViewOf(const uint8_t *text, uint32_t size) {
   return view;
 }
 
-std::string ShiftJisLiteral(const std::string &bytes) {
-  const uint8_t *text = reinterpret_cast<const uint8_t *>(bytes.data());
-  uint32_t length = static_cast<uint32_t>(bytes.size());
+/* A long result is handed on in pieces of about this size, so that it is
+** never held whole as text beside its bytes. */
+static const size_t kLiteralPiece = 1u << 16;
+
+void WriteShiftJisLiteral(const uint8_t *text, size_t length, LiteralSink sink, void *context) {
   std::string literal;
   bool inQuotes = false;
+  bool started = false;
   uint32_t position = 0;
-  while (position < length) {
-    uint32_t size = SjisCharSize(text, length, position);
+  const uint32_t end = static_cast<uint32_t>(length);
+  while (position < end) {
+    if (literal.size() >= kLiteralPiece) {
+      sink(literal, context);
+      literal.clear();
+    }
+    uint32_t size = SjisCharSize(text, end, position);
     const CharacterView &view = ViewOf(text + position, size);
     if (view.text) {
-      if (!inQuotes) literal += literal.empty() ? "\"" : " + \"";
-      inQuotes = true;
+      if (!inQuotes) literal += started ? " + \"" : "\"";
+      inQuotes = started = true;
       literal += view.utf8 == "\"" ? "\"\"" : view.utf8;
       position += size;
       continue;
@@ -268,10 +276,42 @@ std::string ShiftJisLiteral(const std::string &bytes) {
     inQuotes = false;
     char chrB[16];
     snprintf(chrB, sizeof chrB, "ChrB(&h%02X)", static_cast<unsigned>(text[position]));
-    literal += literal.empty() ? "" : " + ";
+    literal += started ? " + " : "";
     literal += chrB;
+    started = true;
     position += 1;
   }
   if (inQuotes) literal += "\"";
-  return literal.empty() ? "\"\"" : literal;
+  if (!started) literal = "\"\"";
+  sink(literal, context);
+}
+
+static void AppendPiece(const std::string &piece, void *context) { *static_cast<std::string *>(context) += piece; }
+
+std::string ShiftJisLiteral(const std::string &bytes) {
+  std::string literal;
+  WriteShiftJisLiteral(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), AppendPiece, &literal);
+  return literal;
+}
+
+bool IsUtf8Text(const std::string &bytes) { return bytes.empty() || IsUtf8(bytes); }
+
+bool ReadsAsShiftJis(const std::string &bytes) {
+  std::string utf8;
+  return ConvertShiftJisToUtf8(bytes, &utf8);
+}
+
+std::string WithControlsShown(const std::string &text) {
+  std::string shown;
+  for (char character : text) {
+    uint8_t byte = static_cast<uint8_t>(character);
+    if ((byte >= 0x20 && byte != 0x7F) || byte == '\t') {
+      shown += character;
+      continue;
+    }
+    char name[8];
+    snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(byte));
+    shown += name;
+  }
+  return shown;
 }

@@ -55,4 +55,19 @@ const char *Cp932Counterpart(const std::string &character);
 ** as an argument gives the same bytes. The empty string is "". */
 std::string ShiftJisLiteral(const std::string &bytes);
 
+/* The same literal for length bytes at text, handed to sink in pieces of
+** about 64 KiB as it is made, with context passed on. */
+typedef void (*LiteralSink)(const std::string &piece, void *context);
+void WriteShiftJisLiteral(const uint8_t *text, size_t length, LiteralSink sink, void *context);
+
+/* Text for a message, each control character but the tab written as
+** U+00NN so that none acts on the terminal; other bytes stay as they are. */
+std::string WithControlsShown(const std::string &text);
+
+/* Whether bytes are valid UTF-8 throughout. */
+bool IsUtf8Text(const std::string &bytes);
+
+/* Whether bytes, not empty, read as code page 932 throughout. */
+bool ReadsAsShiftJis(const std::string &bytes);
+
 #endif

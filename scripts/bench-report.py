@@ -114,6 +114,22 @@ def checkout_revision(output):
     return revision + (' with uncommitted changes' if changed else '')
 
 
+def last_level_cache():
+    """The size of the largest cache level of the first processor, as Linux
+    reports it ("32768K"), or 'unknown'."""
+    best = ('unknown', -1)
+    folder = '/sys/devices/system/cpu/cpu0/cache'
+    for index in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        try:
+            level = int(open(os.path.join(folder, index, 'level'), encoding='utf-8').read())
+            size = open(os.path.join(folder, index, 'size'), encoding='utf-8').read().strip()
+        except (OSError, ValueError):
+            continue
+        if level > best[1]:
+            best = (f'{size} (level {level})', level)
+    return best[0]
+
+
 def text_facts(path):
     data = open(path, 'rb').read()
     characters = len(data.decode('cp932'))
@@ -126,12 +142,22 @@ def text_facts(path):
 
 # ---- The table ---------------------------------------------------------------------
 
+READ_PASS = 'read pass'
+
+
+def share_text(ratio):
+    """The read pass's time over the method's, as the method's speed in
+    percent of the read pass's."""
+    return f'{ratio:.0%}' if ratio < 10 else f'{ratio:.3g}×'
+
+
 def table_lines(cases, baseline):
-    lines = ['| case | method | time per call | GB/s | against the comparators |'
+    lines = ['| case | method | time per call | GB/s | of the read pass | against the comparators |'
              + (' against ' + baseline + ' |' if baseline else ''),
-             '|---|---|---|---|---|' + ('---|' if baseline else '')]
+             '|---|---|---|---|---|---|' + ('---|' if baseline else '')]
     for case in cases:
-        comparators = [timed for timed in case.contenders if not timed.plugin and not timed.error]
+        comparators = [timed for timed in case.contenders
+                       if not timed.plugin and not timed.error and timed.name != READ_PASS]
         first = True
         for timed in case.contenders:
             if not timed.plugin:
@@ -139,12 +165,13 @@ def table_lines(cases, baseline):
             title = case.title if first else ''
             first = False
             if timed.error:
-                lines.append(f'| {title} | {timed.name} | {timed.error} | | |' + (' |' if baseline else ''))
+                lines.append(f'| {title} | {timed.name} | {timed.error} | | | |' + (' |' if baseline else ''))
                 continue
             against = ', '.join(f'{ratio_text(case.ratios[(timed.name, other.name)])} {other.name}'
                                 for other in comparators if (timed.name, other.name) in case.ratios)
+            read = case.ratios.get((timed.name, READ_PASS))
             row = (f'| {title} | `{timed.name}` | {time_text(timed.seconds / case.texts)} | '
-                   f'{rate_text(case.bytes, timed.seconds)} | {against} |')
+                   f'{rate_text(case.bytes, timed.seconds)} | {share_text(read) if read else ""} | {against} |')
             if baseline:
                 older = f'{method_of(timed.name)} [{baseline}]'
                 ratio = case.ratios.get((timed.name, older))
@@ -152,7 +179,7 @@ def table_lines(cases, baseline):
             lines.append(row)
         failed = [timed for timed in case.contenders if not timed.plugin and timed.error]
         for timed in failed:
-            lines.append(f'| | {timed.name} (comparator) | {timed.error} | | |' + (' |' if baseline else ''))
+            lines.append(f'| | {timed.name} (comparator) | {timed.error} | | | |' + (' |' if baseline else ''))
     return lines
 
 
@@ -252,7 +279,7 @@ def text_lines(cases):
 
 COLOURS = {'kel_InStr': '#1f5fbf', 'kel_InStrB': '#e07b00', 'kel_Mid': '#1f5fbf', 'decode': '#2a9d3a',
            'mbcs': '#c0392b', 'std::search': '#7b3fb5', 'std::boyer_moore_searcher': '#8c5a2b',
-           'plain walk': '#555555', 'memchr': '#b5338a'}
+           'plain walk': '#555555', 'memchr': '#b5338a', READ_PASS: '#999999'}
 # Line style, width and marker by build: this checkout's DLLs stand out, the
 # older revision's are dashed, and the test-only variants are thin.
 VARIANT_STYLES = {'portable': ':', 'sse2': '-.', 'avx2': (0, (1, 1)), 'twoway': (0, (6, 2, 1, 2))}
@@ -294,6 +321,8 @@ def draw_chart(cases, path, baseline):
                 style, width, marker = build_style(build_label(name), baseline)
                 axis.plot(sizes, rates, linestyle=style, linewidth=width, marker=marker, markersize=4,
                           color=colour, label=name)
+            elif name == READ_PASS:
+                axis.plot(sizes, rates, linestyle='--', linewidth=1.6, color=colour, label=name)
             else:
                 axis.plot(sizes, rates, linestyle='-', linewidth=1.2, marker='.', markersize=3, color=colour,
                           label=name)
@@ -333,7 +362,8 @@ def write_document(arguments, cases):
            f'Written by `{arguments.command}` on {now}; every figure below comes from that one run.', '',
            'The plug-ins are measured as users get them: the Win32 DLLs, built by the `win32-bench` '
            'preset exactly as the `win32` preset builds the deliverables, loaded by a Win32 program '
-           '(`kel_dll_bench.exe`, in `bench/`) under Wine through the stand-in host. Each case times the '
+           '(`kel_dll_bench.exe`, built from the source tree\'s `bench/`, which the release archive does not '
+           'hold) under Wine through the stand-in host. Each case times the '
            'plug-in methods and the comparators in the same process, on the same bytes, in interleaved '
            'rounds. A ratio is a comparator\'s time over the plug-in\'s, the median over the rounds of '
            'samples taken a moment apart. Above 1, the plug-in is faster. GB/s (10⁹ bytes a second, of '
@@ -348,7 +378,15 @@ def write_document(arguments, cases):
            'byte-wise. The msvcrt functions are fetched by name from the loaded `msvcrt.dll`, so no compiler '
            'builtin stands in for them.',
            '- **plain walk**: one character at a time, written in the benchmark: a lead byte (0x81-0x9F, '
-           '0xE0-0xFC) before a trail byte (0x40-0x7E, 0x80-0xFC) is two bytes, anything else one.', '',
+           '0xE0-0xFC) before a trail byte (0x40-0x7E, 0x80-0xFC) is two bytes, anything else one.',
+           '- **read pass**: no method at all, but a plain read of the same bytes in the same process and run: '
+           'every byte loaded once, in the widest loads the processor has (AVX2, else SSE2, else 32-bit '
+           'words), and folded together by OR. It is the most the machine gives for reading the text, from '
+           'wherever it lies, so the column "of the read pass" says how close each method comes to that '
+           'limit. A method that looks at every byte cannot beat it by much; a skip search, which reads only '
+           'some bytes, can. A text that fits in the processor\'s last-level cache stays there between '
+           'rounds, and the read pass then measures the cache, not the memory: the size sweep\'s largest '
+           'sizes, beyond the cache (its size is under Machine), show what a text from memory costs.', '',
            'Under Wine, `msvcrt.dll` and the code-page functions are Wine\'s own implementations, not '
            'Microsoft\'s. Wine\'s `_mbsstr` compares bytes the way `strstr` does: it finds "A" inside ア '
            '(0x83 0x41). No find here has such a match, so every contender gives the same answer. Each '
@@ -361,7 +399,7 @@ def write_document(arguments, cases):
            '## The text', '',
            f'Debian\'s `edict` dictionary (package version {facts["version"]}), converted line by line '
            f'from EUC-JP to code page 932, with the lines that have no code page 932 form left out '
-           f'(`scripts/bench-text.py`): {facts["bytes"]:,} bytes, {facts["lines"]:,} lines, '
+           f'(by the source tree\'s `scripts/bench-text.py`): {facts["bytes"]:,} bytes, {facts["lines"]:,} lines, '
            f'{facts["characters"]:,} characters. About {facts["double_share"]:.0%} of the bytes belong '
            'to double-byte characters: each line is a headword and its reading, followed by English '
            'glosses. Larger sizes repeat the text; smaller ones are its first bytes, cut at a character '
@@ -388,7 +426,8 @@ def write_document(arguments, cases):
         out += ['## By text size', '',
                 f'![Throughput against text size]({os.path.basename(chart)})', '',
                 'The left panel searches for the kanji placed at the end of the text; the right one runs '
-                '`kel_Mid` from the last character, a walk over the whole text. Both axes are logarithmic. '
+                '`kel_Mid` from the last character, a walk over the whole text; the dashed grey line in each '
+                'is the read pass. Both axes are logarithmic. '
                 'Below a few hundred bytes a call costs about as much as its fixed work, so the lines rise '
                 'with size until the walk or the search itself dominates.', '']
     text = text_lines(cases)
@@ -404,6 +443,7 @@ def write_document(arguments, cases):
                 'deliverables. The full list is in the run\'s output.', '', *native, '']
     out += ['## Machine', '',
             f'- CPU: {cpu_model()}, {os.cpu_count()} logical processors',
+            f'- Last-level cache: {last_level_cache()}',
             f'- Wine: {command_line("wine", "--version")}',
             f'- Win32 compiler: {command_line("i686-w64-mingw32-g++-posix", "--version")}',
             f'- Native compiler: {command_line("clang++", "--version")}', '',
@@ -412,7 +452,7 @@ def write_document(arguments, cases):
             'make bench                            # this page and its chart',
             'make bench BENCH_BASELINE=<revision>  # with that revision\'s DLLs as an extra build',
             '```', '',
-            '`make bench` installs what it needs (`scripts/ensure-deps bench`), converts the dictionary into '
+            'In the source tree, `make bench` installs what it needs (`scripts/ensure-deps bench`), converts the dictionary into '
             '`build/bench-text/`, runs the native `kel_bench`, then `kel_dll_bench.exe` under Wine, and '
             'writes this page from the results (`scripts/bench-report.py`). The raw figures are in '
             '`build/win32-bench/results.tsv`. Test-only variant DLLs that force one code path '

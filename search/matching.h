@@ -18,50 +18,6 @@
 #include "common/sjis.h"
 #include "search/search_engine.h"
 
-static constexpr bool FoldsCase(SearchStrategy strategy) { return strategy >= FoldedAligned; }
-static constexpr bool Confirms(SearchStrategy strategy) { return strategy == FoldedConfirmed; }
-static constexpr bool BeginsCharacters(SearchStrategy strategy) { return strategy != ExactUnaligned; }
-
-/* The strategy whose raw candidates a scan of bytes gives: exact or folded
-** bytes, with no word of characters. */
-static constexpr SearchStrategy RawStrategy(SearchStrategy strategy) {
-  return FoldsCase(strategy) ? FoldedAligned : ExactUnaligned;
-}
-
-/*
-** The index of the first byte of the find that the candidate does not
-** match, from index first on; findLength when there is none. The candidate
-** has findLength bytes. The confirmed strategy compares the whole find, by
-** its characters, whatever first is.
-*/
-template <SearchStrategy kStrategy>
-static inline uint32_t MismatchAt(const uint8_t *candidate, const uint8_t *find, uint32_t first, uint32_t findLength) {
-  if (Confirms(kStrategy)) {
-    for (uint32_t position = 0; position < findLength;) {
-      const uint32_t size = SjisCharSize(find, findLength, position);
-      if (size == 1 && IsAsciiLetter(find[position])) {
-        if (AsciiUpper(candidate[position]) != AsciiUpper(find[position])) return position;
-      } else {
-        for (uint32_t offset = 0; offset < size; ++offset)
-          if (candidate[position + offset] != find[position + offset]) return position + offset;
-      }
-      position += size;
-    }
-    return findLength;
-  }
-  uint32_t index = first;
-  if (FoldsCase(kStrategy)) {
-    while (index < findLength && AsciiUpper(candidate[index]) == AsciiUpper(find[index])) ++index;
-  } else {
-    while (index < findLength && candidate[index] == find[index]) ++index;
-  }
-  return index;
-}
-
-/* A range shorter than this is searched in one plain pass, comparing the
-** find wherever its first byte stands: setting up a scan would cost more. */
-static const uint32_t kShortRange = 64;
-
 /* A range shorter than this is searched without the skip table: filling its
 ** 256 entries would cost more than the scan. */
 static const uint32_t kShortestTableText = 256;

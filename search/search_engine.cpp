@@ -1,7 +1,8 @@
 /*
-** The one search pipeline. A search is a short range's plain pass, or the
-** chosen path's kernel with the portable kernel finishing its last bytes,
-** and Two-Way from wherever the budget of comparisons ran out. The
+** The one search pipeline past a short range (whose plain pass is inline,
+** search_engine.h): the chosen path's kernel with the portable kernel
+** finishing its last bytes, and Two-Way from wherever the budget of
+** comparisons ran out. The
 ** byte-wise search is ExactUnaligned counting no characters; a search by
 ** characters counts them from its start, on the way. A search from the end
 ** is the same pipeline run right to left.
@@ -10,76 +11,6 @@
 
 #include "search/matching.h"
 #include "search/two_way.h"
-
-SearchStrategy StrategyFor(const uint8_t *find, uint32_t findLength, bool foldCase) {
-  const bool firstIsTrail = IsSjisTrailByte(find[0]);
-  if (!foldCase) return firstIsTrail ? ExactAligned : ExactUnaligned;
-  bool leadSeen = false;
-  bool letterSeen = false;
-  bool letterTrailSeen = false;
-  for (uint32_t position = 0; position < findLength;) {
-    const uint32_t size = SjisCharSize(find, findLength, position);
-    if (IsSjisLeadByte(find[position])) {
-      leadSeen = true;
-      if (size == 2 && IsAsciiLetter(find[position + 1])) letterTrailSeen = true;
-    } else if (IsAsciiLetter(find[position])) {
-      letterSeen = true;
-    }
-    position += size;
-  }
-  if (letterSeen) return letterTrailSeen ? FoldedConfirmed : FoldedAligned;
-  if (leadSeen) return ExactAligned;
-  return firstIsTrail ? ExactAligned : ExactUnaligned;
-}
-
-/*
-** A short range in one plain pass: each byte that could begin the find is
-** compared, after the cursor has walked up to it to learn whether it begins
-** a character. On the few bytes of a short line, setting up a scan would
-** cost more than the search. Its comparisons are bounded by the square of
-** the range, which kShortRange bounds.
-*/
-template <SearchStrategy kStrategy, bool kCounts>
-static RangeScan SearchShortRange(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
-                                  uint32_t findLength) {
-  const bool kWalks = kCounts || BeginsCharacters(kStrategy);
-  RangeScan scan = {length, {from, 0}, false, false};
-  if (findLength > length - from) return scan;
-  const uint32_t last = length - findLength;
-  /* A letter first matches either case of itself, as it does when it is
-  ** compared (a letter is always a character of its own). */
-  const uint8_t first = find[0], lastByte = find[findLength - 1];
-  const bool eitherCase = FoldsCase(kStrategy) && IsAsciiLetter(first);
-  const uint8_t lower = AsciiLower(first);
-  for (uint32_t candidate = from; candidate <= last; ++candidate) {
-    const uint8_t byte = text[candidate];
-    if (byte != first && !(eitherCase && IsEitherCaseOf(byte, lower))) continue;
-    /* The last byte too, before any walk: folded, which lets through all
-    ** that the confirmed comparison may take. */
-    const uint8_t ending = text[candidate + findLength - 1];
-    if (FoldsCase(kStrategy) ? AsciiUpper(ending) != AsciiUpper(lastByte) : ending != lastByte) continue;
-    if (kWalks) {
-      while (scan.cursor.position < candidate) {
-        scan.cursor.position += SjisCharSize(text, length, scan.cursor.position);
-        ++scan.cursor.count;
-      }
-      if (BeginsCharacters(kStrategy) && scan.cursor.position != candidate) continue;
-    }
-    if (MismatchAt<kStrategy>(text + candidate, find, Confirms(kStrategy) ? 0 : 1, findLength) != findLength)
-      continue;
-    scan.resume = scan.cursor.position = candidate;
-    scan.found = true;
-    return scan;
-  }
-  return scan;
-}
-
-typedef RangeScan (*ShortRangeSearch)(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
-                                      uint32_t findLength);
-
-static const ShortRangeSearch kShortRangeChars[kSearchStrategies] = {
-    SearchShortRange<ExactUnaligned, true>, SearchShortRange<ExactAligned, true>,
-    SearchShortRange<FoldedAligned, true>, SearchShortRange<FoldedConfirmed, true>};
 
 static const PathSearches *const kPathSearches[kCodePaths] = {&kPortableSearches, &kSse2Searches, &kAvx2Searches};
 
@@ -112,15 +43,11 @@ static RangeScan ContinueByTwoWay(SearchStrategy strategy, const uint8_t *text, 
   return scan;
 }
 
-/* The find is at least one byte and no longer than the range; from is a
-** character start when kCounts. */
+/* The find is at least one byte and no longer than the range of at least
+** kShortRange bytes; from is a character start when kCounts. */
 template <bool kCounts>
 static RangeScan Search(SearchStrategy strategy, const uint8_t *text, uint32_t length, uint32_t from,
                         const uint8_t *find, uint32_t findLength) {
-  if (length - from < kShortRange) {
-    const ShortRangeSearch shortRange = kCounts ? kShortRangeChars[strategy] : SearchShortRange<ExactUnaligned, false>;
-    return shortRange(text, length, from, find, findLength);
-  }
   const PathSearches &path = *kPathSearches[ChosenCodePath()];
   RangeScan scan = {from, {from, 0}, false, false};
   if (!kCounts && findLength == 1) {
@@ -141,13 +68,14 @@ static RangeScan Search(SearchStrategy strategy, const uint8_t *text, uint32_t l
   return scan;
 }
 
-uint32_t FindBytes(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find, uint32_t findLength) {
+uint32_t FindBytesInLongRange(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
+                              uint32_t findLength) {
   const RangeScan scan = Search<false>(ExactUnaligned, text, length, from, find, findLength);
   return scan.found ? scan.resume : length;
 }
 
-SjisWalk FindChars(SearchStrategy strategy, const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
-                   uint32_t findLength) {
+SjisWalk FindCharsInLongRange(SearchStrategy strategy, const uint8_t *text, uint32_t length, uint32_t from,
+                              const uint8_t *find, uint32_t findLength) {
   const RangeScan scan = Search<true>(strategy, text, length, from, find, findLength);
   SjisWalk found = {length, 0};
   if (scan.found) found = scan.cursor;

@@ -45,6 +45,10 @@ enum SearchStrategy {
 };
 static const uint32_t kSearchStrategies = 4;
 
+static constexpr bool FoldsCase(SearchStrategy strategy) { return strategy >= FoldedAligned; }
+static constexpr bool Confirms(SearchStrategy strategy) { return strategy == FoldedConfirmed; }
+static constexpr bool BeginsCharacters(SearchStrategy strategy) { return strategy != ExactUnaligned; }
+
 /*
 ** The strategy for a find of at least one byte; foldCase asks for ASCII
 ** letters in either case.
@@ -58,14 +62,125 @@ static const uint32_t kSearchStrategies = 4;
 **     byte is a trail byte. A first byte that is no trail byte never lies
 **     inside a double-byte character, so any raw match is a character start.
 */
-SearchStrategy StrategyFor(const uint8_t *find, uint32_t findLength, bool foldCase);
+static inline SearchStrategy StrategyFor(const uint8_t *find, uint32_t findLength, bool foldCase) {
+  const bool firstIsTrail = IsSjisTrailByte(find[0]);
+  if (!foldCase) return firstIsTrail ? ExactAligned : ExactUnaligned;
+  bool leadSeen = false;
+  bool letterSeen = false;
+  bool letterTrailSeen = false;
+  for (uint32_t position = 0; position < findLength;) {
+    const uint32_t size = SjisCharSize(find, findLength, position);
+    if (IsSjisLeadByte(find[position])) {
+      leadSeen = true;
+      if (size == 2 && IsAsciiLetter(find[position + 1])) letterTrailSeen = true;
+    } else if (IsAsciiLetter(find[position])) {
+      letterSeen = true;
+    }
+    position += size;
+  }
+  if (letterSeen) return letterTrailSeen ? FoldedConfirmed : FoldedAligned;
+  if (leadSeen) return ExactAligned;
+  return firstIsTrail ? ExactAligned : ExactUnaligned;
+}
+
+/* ---- Comparing ------------------------------------------------------------ */
+
+/*
+** The index of the first byte of the find that the candidate does not
+** match, from index first on; findLength when there is none. The candidate
+** has findLength bytes. The confirmed strategy compares the whole find, by
+** its characters, whatever first is.
+*/
+template <SearchStrategy kStrategy>
+static inline uint32_t MismatchAt(const uint8_t *candidate, const uint8_t *find, uint32_t first, uint32_t findLength) {
+  if (Confirms(kStrategy)) {
+    for (uint32_t position = 0; position < findLength;) {
+      const uint32_t size = SjisCharSize(find, findLength, position);
+      if (size == 1 && IsAsciiLetter(find[position])) {
+        if (AsciiUpper(candidate[position]) != AsciiUpper(find[position])) return position;
+      } else {
+        for (uint32_t offset = 0; offset < size; ++offset)
+          if (candidate[position + offset] != find[position + offset]) return position + offset;
+      }
+      position += size;
+    }
+    return findLength;
+  }
+  uint32_t index = first;
+  if (FoldsCase(kStrategy)) {
+    while (index < findLength && AsciiUpper(candidate[index]) == AsciiUpper(find[index])) ++index;
+  } else {
+    while (index < findLength && candidate[index] == find[index]) ++index;
+  }
+  return index;
+}
+
+/* A range shorter than this is searched in one plain pass, comparing the
+** find wherever its first byte stands: setting up a scan would cost more. */
+static const uint32_t kShortRange = 64;
+
+/*
+** A short range in one plain pass: each byte that could begin the find is
+** compared, after a cursor has walked up to it to learn whether it begins
+** a character. On the few bytes of a short line, setting up a scan would
+** cost more than the search, and so would a call: the pass is inline in
+** each method. Its comparisons are bounded by the square of the range,
+** which kShortRange bounds. The answer is the match with the characters
+** from from to it, or the length.
+*/
+template <SearchStrategy kStrategy, bool kCounts>
+static inline SjisWalk SearchShortRange(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
+                                        uint32_t findLength) {
+  const bool kWalks = kCounts || BeginsCharacters(kStrategy);
+  SjisWalk cursor = {from, 0};
+  const SjisWalk none = {length, 0};
+  const uint32_t last = length - findLength;
+  /* A letter first matches either case of itself, as it does when it is
+  ** compared (a letter is always a character of its own). */
+  const uint8_t first = find[0], lastByte = find[findLength - 1];
+  const bool eitherCase = FoldsCase(kStrategy) && IsAsciiLetter(first);
+  const uint8_t lower = AsciiLower(first);
+  for (uint32_t candidate = from; candidate <= last; ++candidate) {
+    const uint8_t byte = text[candidate];
+    if (byte != first && !(eitherCase && IsEitherCaseOf(byte, lower))) continue;
+    /* The last byte too, before any walk: folded, which lets through all
+    ** that the confirmed comparison may take. */
+    const uint8_t ending = text[candidate + findLength - 1];
+    if (FoldsCase(kStrategy) ? AsciiUpper(ending) != AsciiUpper(lastByte) : ending != lastByte) continue;
+    if (kWalks) {
+      while (cursor.position < candidate) {
+        cursor.position += SjisCharSize(text, length, cursor.position);
+        ++cursor.count;
+      }
+      if (BeginsCharacters(kStrategy) && cursor.position != candidate) continue;
+    }
+    if (MismatchAt<kStrategy>(text + candidate, find, Confirms(kStrategy) ? 0 : 1, findLength) != findLength)
+      continue;
+    cursor.position = candidate;
+    return cursor;
+  }
+  return none;
+}
+
+/* ---- Searching ------------------------------------------------------------ */
+
+/* The searches of a range of kShortRange bytes or more (search_engine.cpp). */
+uint32_t FindBytesInLongRange(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
+                              uint32_t findLength);
+SjisWalk FindCharsInLongRange(SearchStrategy strategy, const uint8_t *text, uint32_t length, uint32_t from,
+                              const uint8_t *find, uint32_t findLength);
 
 /*
 ** The offset of the first exact match of find (at least one byte, no
 ** longer than the range) in text[from .. length), beginning anywhere; the
 ** length when there is none.
 */
-uint32_t FindBytes(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find, uint32_t findLength);
+static inline uint32_t FindBytes(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
+                                 uint32_t findLength) {
+  if (length - from < kShortRange)
+    return SearchShortRange<ExactUnaligned, false>(text, length, from, find, findLength).position;
+  return FindBytesInLongRange(text, length, from, find, findLength);
+}
 
 /*
 ** The first match by strategy in text[from .. length), where from is a
@@ -73,8 +188,17 @@ uint32_t FindBytes(const uint8_t *text, uint32_t length, uint32_t from, const ui
 ** range: at found.position, with found.count the characters from from to
 ** it. Without a match, found.position is the length.
 */
-SjisWalk FindChars(SearchStrategy strategy, const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
-                   uint32_t findLength);
+static inline SjisWalk FindChars(SearchStrategy strategy, const uint8_t *text, uint32_t length, uint32_t from,
+                                 const uint8_t *find, uint32_t findLength) {
+  if (length - from >= kShortRange) return FindCharsInLongRange(strategy, text, length, from, find, findLength);
+  switch (strategy) {
+    case ExactUnaligned: return SearchShortRange<ExactUnaligned, true>(text, length, from, find, findLength);
+    case ExactAligned: return SearchShortRange<ExactAligned, true>(text, length, from, find, findLength);
+    case FoldedAligned: return SearchShortRange<FoldedAligned, true>(text, length, from, find, findLength);
+    case FoldedConfirmed: break;
+  }
+  return SearchShortRange<FoldedConfirmed, true>(text, length, from, find, findLength);
+}
 
 /*
 ** The last match by strategy that begins at or before offset limit and

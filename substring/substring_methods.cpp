@@ -28,10 +28,17 @@
 ** after the unlock from bytes still in the source, which the caller holds a
 ** reference to for the whole call.
 */
-#include "substring/substring_methods.h"
-
 #include "common/host_boundary.h"
 #include "common/sjis.h"
+
+/* A stretch of a source's bytes. The empty range is always (null, 0). */
+struct SubstringRange {
+  const uint8_t *bytes;
+  uint32_t byteCount;
+};
+
+/* A count that no text reaches: the cut takes the rest. */
+static const uint32_t kToTheEnd = UINT32_MAX;
 
 static const SubstringRange kEmptyRange = {nullptr, 0};
 
@@ -41,9 +48,11 @@ static SubstringRange RangeOrEmpty(const uint8_t *bytes, uint32_t byteCount) {
   return range;
 }
 
-/* A text of k bytes has at most k characters, so a count at least the
-** bytes left takes the rest without a second walk. */
-SubstringRange CharRange(const uint8_t *text, uint32_t textLength, uint32_t charsBefore, uint32_t charCount) {
+/* At most charCount characters from the character after the first
+** charsBefore; empty when the text has no more characters than that. A
+** text of k bytes has at most k characters, so a count at least the bytes
+** left takes the rest without a second walk. */
+static SubstringRange CharRange(const uint8_t *text, uint32_t textLength, uint32_t charsBefore, uint32_t charCount) {
   const SjisWalk first = SjisAdvanceChars(text, textLength, 0, charsBefore);
   const uint32_t rest = textLength - first.position;
   if (charCount >= rest) return RangeOrEmpty(text + first.position, rest);
@@ -51,9 +60,11 @@ SubstringRange CharRange(const uint8_t *text, uint32_t textLength, uint32_t char
   return RangeOrEmpty(text + first.position, last.position - first.position);
 }
 
-/* The rest is compared with the count rather than first + count with the
-** length, so a count near the largest integer cannot wrap. */
-SubstringRange ByteRange(const uint8_t *text, uint32_t textLength, uint32_t first, uint32_t byteCount) {
+/* At most byteCount bytes from the byte at offset first; empty when first
+** is at or past the end. The rest is compared with the count rather than
+** first + count with the length, so a count near the largest integer cannot
+** wrap. */
+static SubstringRange ByteRange(const uint8_t *text, uint32_t textLength, uint32_t first, uint32_t byteCount) {
   if (first >= textLength) return kEmptyRange;
   const uint32_t rest = textLength - first;
   return RangeOrEmpty(text + first, byteCount < rest ? byteCount : rest);

@@ -61,6 +61,21 @@ const Hint kHints[] = {
     {"kel_Mid(\"abc\")", ""},
     {"kel_Left(\"abc\", 1)", ""},
     {"kel_Mid(\"abc\", 1", ""},
+    /* Full-width forms that a Japanese input method types in place of
+    ** ASCII, where the reading stopped; inside a literal they are text. */
+    {"kel_Mid（\"abc\", 1)", "\"（\" is a full-width character: calls are written in ASCII (\"(\")"},
+    {"kel_Mid(\"abc\"，1)", "\"，\" is a full-width character: calls are written in ASCII (\",\")"},
+    {"kel_Mid(\"abc\", 1）", "\"）\" is a full-width character: calls are written in ASCII (\")\")"},
+    {"kel_Mid(\"abc\", ２)", "\"２\" is a full-width character: calls are written in ASCII (\"2\")"},
+    {"ｋｅｌ_Mid(\"abc\", 1)", "\"ｋ\" is a full-width character: calls are written in ASCII (\"k\")"},
+    {"kel_Mid(\"abc\",\u3000\u3000 1)",
+     "\"\u3000\" is a full-width character: calls are written in ASCII, with plain blanks"},
+    {"kel_Mid(\"（，）２\", 1", ""},
+    /* Text typed or piped in code page 932: テキ is 0x83 0x65 0x83 0x4C. */
+    {"kel_InStr(\"\x83\x65\x83\x4C\", \"a\")",
+     "the line reads as code page 932 (Shift-JIS), not UTF-8: convert it with "
+     "iconv -f CP932 -t UTF-8, or run chcp 65001 in cmd first"},
+    {"kel_InStr(\"\xFF\", \"a\")", ""},
 };
 
 TEST(CallHints, HintsOnlyWhereTheyApply) {

@@ -67,6 +67,12 @@ const GoodCall kGoodCalls[] = {
     /* File parts name their file; the path keeps doubled quotes as one. */
     {"f(File(\"a.txt\"))", "f|S:<file a.txt>"},
     {"f(\"x\" + file( \"日本 \"\"q\"\".bin\" ) + ChrB(1))", "f|S:x<file 日本 \"q\".bin><01>"},
+    {"f(File(\"-\"))", "f|S:<file ->"},
+    /* A comment may follow the call, in either of the host language's forms;
+    ** inside a literal, both marks are text. */
+    {"f(\"a\") ' the rest is a comment", "f|S:a"},
+    {"f(\"a\")'x", "f|S:a"},
+    {"f(\"it's\", 1) // also a comment", "f|S:it's|1"},
 };
 
 TEST(CallParser, ReadsEveryArgumentForm) {
@@ -125,14 +131,17 @@ const BadCall kBadCalls[] = {
     {"kel_Mid(\"a\", 12abc)", 16, "unexpected \"a\" in a number"},
     {"kel_Mid(\"a\", -)", 15, "expected a number after \"-\", found \")\""},
     {"kel_Mid(\"a\", 1 + 2)", 16, "\"+\" joins strings, not integers"},
-    {"kel_Mid(\"a\" + , 1)", 15, "expected a \"string\" or ChrB(n) after \"+\", found \",\""},
-    {"kel_Mid(\"a\" + 1, 1)", 15, "expected a \"string\" or ChrB(n) after \"+\", found \"1\""},
+    {"kel_Mid(\"a\" + , 1)", 15, "expected a \"string\", ChrB(n) or File(\"path\") after \"+\", found \",\""},
+    {"kel_Mid(\"a\" + 1, 1)", 15, "expected a \"string\", ChrB(n) or File(\"path\") after \"+\", found \"1\""},
     {"kel_Mid(ChrB(256), 1)", 14, "ChrB takes a byte value from 0 to 255, not 256"},
     {"kel_Mid(chrb(-1), 1)", 14, "chrb takes a byte value from 0 to 255, not -1"},
     {"kel_Mid(ChrB &h82, 1)", 14, "expected \"(\" after ChrB, found \"&\""},
     {"kel_Mid(ChrB(1, 1)", 15, "expected \")\" after the byte value of ChrB, found \",\""},
     {"kel_Mid(ChrB(\"a\"), 1)", 14, "expected a number here, found \"\"\""},
-    {"kel_Mid(Chr(65), 1)", 9, "Chr cannot stand in an argument: write an integer, a \"string\" or ChrB(n)"},
+    {"kel_Mid(Chr(65), 1)", 9,
+     "Chr cannot stand in an argument: write an integer, a \"string\", ChrB(n) or File(\"path\")"},
+    {"kel_InStr(kel_Mid(, 1), \"b\")", 11,
+     "kel_Mid cannot stand in an argument: write an integer, a \"string\", ChrB(n) or File(\"path\")"},
     {"kel_Mid(\"a\", 1.5)", 14, "1.5 is not an Integer: Integers are whole numbers"},
     {"kel_Mid(\"a\", -12.25)", 14, "-12.25 is not an Integer: Integers are whole numbers"},
     {"kel_Mid(\"a\", 1.)", 15, "expected \",\" or \")\" after argument 2, found \".\""},
@@ -141,6 +150,11 @@ const BadCall kBadCalls[] = {
     {"kel_Mid(File(\"a\", 1)", 17, "expected \")\" after the path of File, found \",\""},
     /* Columns count characters, not bytes. */
     {"kel_Mid(\"日本\", 1) x", 18, "unexpected \"x\" after the call"},
+    /* A control character is named, not quoted: it would show as nothing
+    ** or act on the terminal. */
+    {"kel_Mid(\"a\", 1)\x1A", 16, "unexpected the control character U+001A after the call"},
+    {"kel_Mid(\x07, 1)", 9, "expected an argument, found the control character U+0007"},
+    {"kel_Mid(\"a\", 1) / 2", 17, "unexpected \"/\" after the call"},
     {"kel_Mid(“abc”, 1)", 9, "expected an argument, found \"“\""},
     {"kel_Mid(\"日本\"，1)", 13, "expected \",\" or \")\" after argument 1, found \"，\""},
 };

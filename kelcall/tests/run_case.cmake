@@ -5,15 +5,23 @@
 # standard input, "out: X" / "err: X" one expected line of standard output /
 # error, "out-hex: XX..." expected output bytes in hexadecimal (for output
 # that is no UTF-8), "out-has: X" a text that some line of standard output
-# must hold (the rest of the output is then not compared), "exit: N" the
-# expected status (0 when not given).
+# must hold (the rest of the output is then not compared), "out-size: N"
+# the expected byte count of the output (which then goes to a file and is
+# not compared otherwise, for output too long to hold), "err-has: X"
+# likewise for standard error, "exit: N" the expected status (0 when not
+# given). "stdin-file: PATH" gives a file's bytes as standard input
+# instead of the stdin lines (for bytes a case line cannot hold), and
+# "make-file: NAME SIZE [FROM]" makes the file NAME in the work folder
+# before the run: SIZE bytes of FROM, or, without it, a sparse file of
+# SIZE zero bytes, which takes no room however long.
 # "env: NAME=VALUE" sets a variable for the run, "platform: win32" or
 # "platform: native" runs the case in that configuration only, and
 # "timeout: N" gives the run N seconds, and
 # "runner: wine" starts a Win32 tool with plain wine and the project's Wine
 # settings instead of through scripts/wine-run. "#" begins a comment line.
 # @SUFFIX@ stands for the plug-in suffix (.so or .dll), @CASES@ for the
-# folder of the case files, and @REPEAT:N:TEXT@ for TEXT written N times.
+# folder of the case files, @WORK@ for the work folder, and @REPEAT:N:TEXT@
+# for TEXT written N times.
 # Lines hold no ";" (CMake would split them there).
 #
 # Usage: cmake -DTOOL=kelcall -DEMULATOR=runner -DCASE=file -DSUFFIX=.so
@@ -31,7 +39,10 @@ set(input "")
 set(expected_out "")
 set(expected_out_hex "")
 set(expected_out_parts)
+set(expected_out_size "")
 set(expected_err "")
+set(expected_err_parts)
+set(input_from "")
 set(expected_exit 0)
 set(runner ${EMULATOR})
 foreach(line IN LISTS case_lines)
@@ -54,6 +65,23 @@ foreach(line IN LISTS case_lines)
     string(APPEND expected_out_hex "${hex}")
   elseif(line MATCHES "^out-has: ?(.*)$")
     list(APPEND expected_out_parts "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^out-size: ([0-9]+)$")
+    set(expected_out_size ${CMAKE_MATCH_1})
+  elseif(line MATCHES "^err-has: ?(.*)$")
+    list(APPEND expected_err_parts "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^stdin-file: (.+)$")
+    set(input_from "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^make-file: ([^ ]+) ([0-9]+)( (.+))?$")
+    if(CMAKE_MATCH_4)
+      execute_process(COMMAND head -c ${CMAKE_MATCH_2} ${CMAKE_MATCH_4} OUTPUT_FILE ${WORK}/${CMAKE_MATCH_1}
+                      RESULT_VARIABLE made)
+    else()
+      file(REMOVE ${WORK}/${CMAKE_MATCH_1})
+      execute_process(COMMAND truncate -s ${CMAKE_MATCH_2} ${WORK}/${CMAKE_MATCH_1} RESULT_VARIABLE made)
+    endif()
+    if(NOT made EQUAL 0)
+      message(FATAL_ERROR "${CASE}: cannot make ${CMAKE_MATCH_1}")
+    endif()
   elseif(line MATCHES "^arg: ?(.*)$")
     list(APPEND arguments "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^stdin: ?(.*)$")
@@ -72,14 +100,33 @@ endforeach()
 get_filename_component(case_name ${CASE} NAME_WE)
 set(input_file ${WORK}/${case_name}.stdin)
 file(WRITE ${input_file} "${input}")
-execute_process(COMMAND ${runner} ${TOOL} ${arguments}
-                INPUT_FILE ${input_file}
-                OUTPUT_VARIABLE actual_out
-                ERROR_VARIABLE actual_err
-                RESULT_VARIABLE actual_exit)
+if(input_from)
+  set(input_file ${input_from})
+endif()
+set(output_file ${WORK}/${case_name}.stdout)
+if(NOT expected_out_size STREQUAL "")
+  execute_process(COMMAND ${runner} ${TOOL} ${arguments}
+                  INPUT_FILE ${input_file}
+                  OUTPUT_FILE ${output_file}
+                  ERROR_VARIABLE actual_err
+                  RESULT_VARIABLE actual_exit)
+else()
+  execute_process(COMMAND ${runner} ${TOOL} ${arguments}
+                  INPUT_FILE ${input_file}
+                  OUTPUT_VARIABLE actual_out
+                  ERROR_VARIABLE actual_err
+                  RESULT_VARIABLE actual_exit)
+endif()
 
 set(failed FALSE)
-if(expected_out_parts)
+if(NOT expected_out_size STREQUAL "")
+  file(SIZE ${output_file} actual_out_size)
+  file(REMOVE ${output_file})
+  if(NOT actual_out_size EQUAL expected_out_size)
+    message("standard output has ${actual_out_size} bytes, expected ${expected_out_size}")
+    set(failed TRUE)
+  endif()
+elseif(expected_out_parts)
   foreach(part IN LISTS expected_out_parts)
     string(FIND "${actual_out}" "${part}" found)
     if(found EQUAL -1)
@@ -97,7 +144,15 @@ elseif(NOT actual_out STREQUAL expected_out)
   message("standard output differs.\n--- expected\n${expected_out}--- printed\n${actual_out}---")
   set(failed TRUE)
 endif()
-if(NOT actual_err STREQUAL expected_err)
+if(expected_err_parts)
+  foreach(part IN LISTS expected_err_parts)
+    string(FIND "${actual_err}" "${part}" found)
+    if(found EQUAL -1)
+      message("standard error does not hold: ${part}\n--- printed\n${actual_err}---")
+      set(failed TRUE)
+    endif()
+  endforeach()
+elseif(NOT actual_err STREQUAL expected_err)
   message("standard error differs.\n--- expected\n${expected_err}--- printed\n${actual_err}---")
   set(failed TRUE)
 endif()
