@@ -253,19 +253,29 @@ void RunTextCases(const std::vector<TextBuild> &builds, const PluginBuilds &sibl
     Run(&nextAll, once, settings.results);
   }
 
-  /* Time per byte on lead-range bytes only, by size. */
+  /* Time per byte on lead-range bytes only, by size: every size in one
+  ** case, so that the rounds interleave them and a ratio between two sizes
+  ** compares samples taken a moment apart. */
   const std::string han = "\x9F\x88";
-  for (size_t mebibytes = 1; mebibytes <= (settings.quick ? 2u : 8u); mebibytes *= 2) {
-    const std::string leads = Leads(mebibytes << 20);
-    BenchCase sweep{"leads-" + std::to_string(mebibytes << 20),
-                    "leads",
-                    "亜 (0x88 0x9F) x " + std::to_string(leads.size() / 2) + ": kel_Len, and kel_InStrRev for 汕",
-                    leads.size(),
-                    {}};
-    if (!Wanted(settings, sweep.id)) continue;
-    const BenchString source = NewBenchString(leads);
-    AddLen(&sweep.contenders, Deliverable(builds), source, static_cast<int64_t>(leads.size() / 2));
-    AddInStrRev(&sweep.contenders, Deliverable(builds), source, NewBenchString(han), 0);
+  BenchCase sweep{"leads", "leads",
+                  "亜 (0x88 0x9F) repeated, 1 to " + std::string(settings.quick ? "2" : "8") +
+                      " MiB: kel_Len, and kel_InStrRev for 汕",
+                  1u << 20, {}};
+  if (Wanted(settings, sweep.id)) {
+    const BenchString find = NewBenchString(han);
+    for (const char *method : {"kel_Len", "kel_InStrRev"}) {
+      for (size_t mebibytes = 1; mebibytes <= (settings.quick ? 2u : 8u); mebibytes *= 2) {
+        const std::string leads = Leads(mebibytes << 20);
+        const BenchString source = NewBenchString(leads);
+        std::vector<Contender> one;
+        if (method[4] == 'L')
+          AddLen(&one, Deliverable(builds), source, static_cast<int64_t>(leads.size() / 2));
+        else
+          AddInStrRev(&one, Deliverable(builds), source, find, 0);
+        one.back().name = std::string(method) + " " + SizeText(leads.size());
+        sweep.contenders.push_back(one.back());
+      }
+    }
     Run(&sweep, timing, settings.results);
   }
 

@@ -11,10 +11,11 @@
 **   next-all    a kel_NextInStrB loop over the whole dictionary, exact, for
 **               a hiragana found tens of thousands of times, against
 **               decoding once and a wcsstr loop, and an _mbsstr loop.
-**   leads-*     kel_Len and kel_InStrRev for 汕 (0x9F 0x88) on 亜 (0x88 0x9F)
-**               repeated, 1 to 8 MiB: a text of lead-range bytes only, on
-**               which every second byte is a candidate and none begins a
-**               character; the time per byte must not grow with the size.
+**   leads       kel_Len and kel_InStrRev for 汕 (0x9F 0x88) on 亜 (0x88 0x9F)
+**               repeated, 1 to 8 MiB, every size a contender of one case: a
+**               text of lead-range bytes only, on which every second byte
+**               is a candidate and none begins a character; the time per
+**               byte must not grow with the size.
 **   leads-loop-* the kel_NextInStrB loop for 亜 on the same text, small
 **               sizes: each call reads back over the run before its Start,
 **               so the loop grows with the square of the text, against

@@ -234,33 +234,43 @@ TEXT_TARGETS = [
 def text_lines(cases):
     """The ratios that KelText is held to, and its time per byte on lead-range bytes alone."""
     by_id = {case.id: case for case in cases}
-    if not any(case_id in by_id for _, case_id, _, _, _ in TEXT_TARGETS):
-        return []
-    lines = ['| what | ratio | target |', '|---|---|---|']
-    for what, case_id, subject, other, target in TEXT_TARGETS:
-        ratio = by_id[case_id].ratios.get((subject, other)) if case_id in by_id else None
-        lines.append(f'| {what} | {ratio_text(ratio) if ratio else "not measured"} | {target} |')
-    sizes = sorted((case for case in cases if case.group == 'leads' and not case.id.startswith('leads-loop-')),
-                   key=nominal_size)
-    if sizes:
+    lines = []
+    if any(case_id in by_id for _, case_id, _, _, _ in TEXT_TARGETS):
+        lines += ['| what | ratio | target |', '|---|---|---|']
+        for what, case_id, subject, other, target in TEXT_TARGETS:
+            ratio = by_id[case_id].ratios.get((subject, other)) if case_id in by_id else None
+            lines.append(f'| {what} | {ratio_text(ratio) if ratio else "not measured"} | {target} |')
+    sweep = by_id.get('leads')
+    if sweep:
         lines += ['', 'On 亜 (0x88 0x9F) repeated, a text of lead-range bytes only, the time per byte should not '
                   'grow with the size; `kel_InStrRev` looks for 汕 (0x9F 0x88), whose byte matches fall on '
-                  'every second byte and never on a character start:', '',
-                  '| size | `kel_Len` | `kel_InStrRev` for 汕 |', '|---|---|---|']
-        per_byte = collections.defaultdict(list)
-        for case in sizes:
-            cells = []
-            for method in ('kel_Len', 'kel_InStrRev'):
-                timed = next((timed for timed in case.contenders if timed.name == method and not timed.error), None)
-                if timed is None:
-                    cells.append('failed')
-                    continue
-                per_byte[method].append(timed.seconds / case.bytes)
-                cells.append(f'{timed.seconds / case.bytes * 1e9:.3g} ns/byte')
-            lines.append(f'| {size_text(nominal_size(case))} | {cells[0]} | {cells[1]} |')
-        spread = ['' if not values else f'{max(values) / min(values):.2f}×' for values in
-                  (per_byte['kel_Len'], per_byte['kel_InStrRev'])]
-        lines.append(f'| largest over smallest | {spread[0]} | {spread[1]} |')
+                  'every second byte and never on a character start. Every size is a contender of one case, '
+                  'so the rounds interleave them; the time per byte of each size is set against the smallest '
+                  'size\'s by the median ratio of samples taken a moment apart:', '',
+                  '| size | `kel_Len` | against 1 MiB | `kel_InStrRev` for 汕 | against 1 MiB |',
+                  '|---|---|---|---|---|']
+        rows = collections.OrderedDict()
+        spreads = {}
+        for method in ('kel_Len', 'kel_InStrRev'):
+            timed = [timed for timed in sweep.contenders if timed.name.startswith(method + ' ')]
+            smallest = timed[0].name if timed else None
+            relative = []
+            for entry in timed:
+                size_name = entry.name[len(method) + 1:]
+                mebibytes = int(size_name.split()[0]) if size_name.endswith('MiB') else 0
+                per_byte = f'{entry.seconds / (mebibytes << 20) * 1e9:.3g} ns/byte' if mebibytes else ''
+                if entry.name == smallest:
+                    against = 1.0
+                else:
+                    ratio = sweep.ratios.get((smallest, entry.name))
+                    against = ratio / mebibytes if ratio and mebibytes else None
+                if against:
+                    relative.append(against)
+                rows.setdefault(size_name, []).extend([per_byte, f'{against:.2f}×' if against else ''])
+            spreads[method] = f'{max(relative) / min(relative):.2f}×' if relative else ''
+        for size_name, cells in rows.items():
+            lines.append(f'| {size_name} | ' + ' | '.join(cells) + ' |')
+        lines.append(f'| largest over smallest | | {spreads.get("kel_Len", "")} | | {spreads.get("kel_InStrRev", "")} |')
     loops = sorted((case for case in cases if case.id.startswith('leads-loop-')), key=nominal_size)
     if loops:
         lines += ['', 'The `kel_NextInStrB` loop for 亜 over the same text reads back over the run before each '
