@@ -210,6 +210,8 @@ void RunTextCases(const std::vector<TextBuild> &builds, const PluginBuilds &sibl
     AddLen(&len.contenders, builds, source, characters);
     len.contenders.push_back(DecodeCount(source, characters));
     len.contenders.push_back(MbsLenCount(source, characters));
+    const std::vector<BenchString> read{source};
+    len.contenders.push_back(ReadPass(read, ReadPassAnswer(read)));
     Run(&len, timing, settings.results);
   }
 
@@ -229,8 +231,10 @@ void RunTextCases(const std::vector<TextBuild> &builds, const PluginBuilds &sibl
       fprintf(stderr, "bench: the kanji occurs in the dictionary\n");
       exit(1);
     }
-    AddInStrRev(&rev.contenders, builds, NewBenchString(first), NewBenchString(kanji), 1);
+    const std::vector<BenchString> read{NewBenchString(first)};
+    AddInStrRev(&rev.contenders, builds, read.front(), NewBenchString(kanji), 1);
     AddInStr(&rev.contenders, siblings, NewBenchString(last), NewBenchString(kanji), characters + 1);
+    rev.contenders.push_back(ReadPass(read, ReadPassAnswer(read)));
     Run(&rev, timing, settings.results);
   }
 
@@ -248,6 +252,8 @@ void RunTextCases(const std::vector<TextBuild> &builds, const PluginBuilds &sibl
     AddNextInStrBFindAll(&nextAll.contenders, builds, source, find);
     nextAll.contenders.push_back(DecodeFindAll(source, find, CharacterSum(matches)));
     nextAll.contenders.push_back(MbcsFindAll(source, find, CharacterSum(matches)));
+    const std::vector<BenchString> read{source};
+    nextAll.contenders.push_back(ReadPass(read, ReadPassAnswer(read)));
     TimingSettings once = timing;
     once.minimumRounds = 1;
     Run(&nextAll, once, settings.results);

@@ -3,6 +3,7 @@
 ** find-all case of the table, and its own cases against what a Windows
 ** program would use instead:
 **
+**   (each case of the table with a read pass of its bytes, as the others)
 **   len         kel_Len over the dictionary, against MultiByteToWideChar(932)
 **               counting (no output buffer) and msvcrt's _mbslen.
 **   rev         kel_InStrRev with its only match near the start of the
