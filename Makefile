@@ -1,4 +1,4 @@
-# Two commands: `make` builds both plug-ins into dist/ and shows them
+# Two commands: `make` builds the three plug-ins into dist/ and shows them
 # answering calls through our stand-in host; `make test` runs the whole suite.
 # Both install what they are missing first.
 
@@ -22,14 +22,16 @@ build/win32/build.ninja: | deps-build
 build/native/build.ninja: | deps-test
 	$(CMAKE) --preset native
 
-# dist/ holds the two plug-ins and kelcall.exe, which finds them next to
+# dist/ holds the three plug-ins and kelcall.exe, which finds them next to
 # itself. Only those are built here; `make test` builds the rest.
 dist: deps-build build/win32/build.ninja
-	$(CMAKE) --build --preset win32 --target KelInStr KelMid kelcall
+	$(CMAKE) --build --preset win32 --target KelInStr KelMid KelText kelcall
 	@mkdir -p $(DIST)
-	cp build/win32/bin/KelInStr.dll build/win32/bin/KelMid.dll build/win32/bin/kelcall.exe $(DIST)/
+	cp build/win32/bin/KelInStr.dll build/win32/bin/KelMid.dll build/win32/bin/KelText.dll build/win32/bin/kelcall.exe \
+	  $(DIST)/
 	@sh scripts/check-dll i686-w64-mingw32-objdump $(DIST)/KelInStr.dll
 	@sh scripts/check-dll i686-w64-mingw32-objdump $(DIST)/KelMid.dll
+	@sh scripts/check-dll i686-w64-mingw32-objdump $(DIST)/KelText.dll
 
 demo: dist
 	@sh scripts/wine-ready

@@ -36,6 +36,7 @@
 #include "bench/plugin_contenders.h"
 #include "bench/short_calls.h"
 #include "bench/side_by_side.h"
+#include "bench/text_bench.h"
 #include "bench/win32_comparators.h"
 #include "host/stand_in_host.h"
 
@@ -62,6 +63,7 @@ struct Bench {
   TimingSettings settings;
   std::string text; /* the whole dictionary */
   PluginBuilds builds;
+  std::vector<TextBuild> textBuilds;
   FILE *results = nullptr;
 };
 
@@ -269,6 +271,7 @@ void FindAllCase(Bench *bench) {
   if (!Wanted(*bench, benchCase.id)) return;
   const BenchString source = NewBenchString(text), find = NewBenchString(kKanji);
   AddFindAll(&benchCase.contenders, bench->builds, source, find, expected);
+  AddNextInStrBFindAll(&benchCase.contenders, bench->textBuilds, source, find);
   benchCase.contenders.push_back(DecodeFindAll(source, find, expected));
   benchCase.contenders.push_back(MbcsFindAll(source, find, expected));
   const std::vector<BenchString> texts{source};
@@ -368,6 +371,7 @@ int main(int argc, char **argv) {
   HostSetLean(true);
   PrepareWin32Comparators();
   bench.builds = LoadPluginBuilds("", bench.options.baseline, bench.options.baselineLabel);
+  bench.textBuilds = LoadTextBuilds();
   printf("%zu search builds, %zu substring builds; text %s\n", bench.builds.search.size(),
          bench.builds.substring.size(), SizeText(bench.text.size()).c_str());
 
@@ -380,6 +384,8 @@ int main(int argc, char **argv) {
   ShortLinesCase(&bench, "short-4", "\x93\xFA\x96\x7B", "a 2-kanji word (4 bytes)");
   RepetitiveCase(&bench);
   FindAllCase(&bench);
+  RunTextCases(bench.textBuilds, bench.builds, bench.text,
+               TextCaseSettings{bench.settings, bench.options.quick, bench.options.only, bench.results});
   Sweep(&bench);
 
   const CaseRunner runner{&bench.builds, bench.settings, bench.options.only, bench.options.quick, bench.results};

@@ -81,11 +81,13 @@ list(FILTER KEL_AVX2_SOURCES INCLUDE REGEX "_avx2[.]cpp$")
 
 # The plug-ins: each one's method file, with its table and PluginEntry, and
 # the cores it links. KelMid needs no search engine.
-set(KEL_PLUGINS KelInStr KelMid)
+set(KEL_PLUGINS KelInStr KelMid KelText)
 set(KEL_METHODS_KelInStr ${CMAKE_SOURCE_DIR}/search/search_methods.cpp)
 set(KEL_METHODS_KelMid ${CMAKE_SOURCE_DIR}/substring/substring_methods.cpp)
+set(KEL_METHODS_KelText ${CMAKE_SOURCE_DIR}/text/text_methods.cpp)
 set(KEL_CORES_KelInStr kel_common kel_engine)
 set(KEL_CORES_KelMid kel_common)
+set(KEL_CORES_KelText kel_common kel_engine)
 
 function(kel_plugin_code target)
   target_compile_options(${target} PRIVATE ${KEL_PLUGIN_FLAGS})

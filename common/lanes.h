@@ -167,6 +167,28 @@ struct WordBlocks {
   }
 
   static inline uint32_t CountBits(Bits bits) { return CountBitsPortably(bits); }
+
+  /* The bits of the lanes that are equal to byte, or either case of the
+  ** letter whose lower case is lower, a word of lanes at a time. */
+  static inline Bits EqualBits(const uint8_t *block, uint8_t byte) {
+    Bits bits = 0;
+    for (uint32_t offset = 0; offset < kBytes; offset += kWordBytes)
+      bits |= static_cast<Bits>(LaneBits(EqualLanes(LoadWord(block + offset), byte))) << offset;
+    return bits;
+  }
+  static inline Bits EitherCaseBits(const uint8_t *block, uint8_t lower) {
+    Bits bits = 0;
+    for (uint32_t offset = 0; offset < kBytes; offset += kWordBytes)
+      bits |= static_cast<Bits>(LaneBits(EqualLanes(LoadWord(block + offset) | SplatByte(kCaseBit), lower))) << offset;
+    return bits;
+  }
+
+  /* A word is 32 bits in the 32-bit build, where the 64-bit count would
+  ** count 32 zeros more. */
+  static inline uint32_t HighestBit(Bits bits) {
+    if constexpr (sizeof(Bits) > sizeof(unsigned)) return 63 - static_cast<uint32_t>(__builtin_clzll(bits));
+    return 31 - static_cast<uint32_t>(__builtin_clz(static_cast<unsigned>(bits)));
+  }
 };
 
 } /* namespace */

@@ -65,3 +65,21 @@ SjisWalk SjisAdvanceChars(const uint8_t *text, uint32_t length, uint32_t start, 
 SjisWalk SjisAdvanceTo(const uint8_t *text, uint32_t length, uint32_t start, uint32_t target) {
   return Walk(text, length, start, target < length ? target : length, UINT32_MAX);
 }
+
+/* Back four words at a time while they are all in the lead range, which a
+** long run repays, then a word at a time, then byte by byte to the run's
+** first byte. */
+uint32_t SjisLeadRunStart(const uint8_t *text, uint32_t floor, uint32_t position) {
+  static constexpr uint32_t kStride = 4 * kWordBytes;
+  while (position - floor >= kStride) {
+    const uint8_t *words = text + position - kStride;
+    Word leads = kHighBits;
+    for (uint32_t offset = 0; offset < kStride; offset += kWordBytes) leads &= LeadLanes(LoadWord(words + offset));
+    if (leads != kHighBits) break;
+    position -= kStride;
+  }
+  while (position - floor >= kWordBytes && LeadLanes(LoadWord(text + position - kWordBytes)) == kHighBits)
+    position -= kWordBytes;
+  while (position > floor && IsSjisLeadByte(text[position - 1])) --position;
+  return position;
+}

@@ -102,4 +102,57 @@ SjisWalk SjisAdvanceChars(const uint8_t *text, uint32_t length, uint32_t start, 
 ** second byte of a double-byte character it stops one past it. */
 SjisWalk SjisAdvanceTo(const uint8_t *text, uint32_t length, uint32_t start, uint32_t target);
 
+/*
+** Where characters begin, learnt from behind. A byte outside the lead range
+** always ends a character, as a character of its own or as a second byte,
+** so a character begins right behind it. From there the lead-range bytes
+** pair up, since every lead byte is also a trail byte. So whether a
+** position begins a character depends only on the run of lead-range bytes
+** right before it: after an even run it does; after an odd one the run's
+** last byte is a lead byte at a character start, which takes the byte at
+** the position as its second byte when that is a trail byte. Reading back
+** over that run costs its length, on real text a few bytes.
+*/
+
+/* The first byte of the run of lead-range bytes that ends right before
+** position; the position itself when the byte before it is outside the
+** lead range or there is none. The run is not read before floor, a
+** character start at or before position: from a character start the run's
+** bytes pair up the same way. */
+uint32_t SjisLeadRunStart(const uint8_t *text, uint32_t floor, uint32_t position);
+
+/* The first character start at or after position (at most the length),
+** knowing that floor (at most position) is one. */
+static inline uint32_t SjisCharStartFrom(const uint8_t *text, uint32_t length, uint32_t floor, uint32_t position) {
+  const uint32_t run = position - SjisLeadRunStart(text, floor, position);
+  return (run & 1) != 0 && position < length && IsSjisTrailByte(text[position]) ? position + 1 : position;
+}
+
+static inline uint32_t SjisCharStartAtOrAfter(const uint8_t *text, uint32_t length, uint32_t position) {
+  return SjisCharStartFrom(text, length, 0, position);
+}
+
+/*
+** The run of lead-range bytes text[start .. end) that a search from the end
+** read last, start being 0 or behind a byte outside the lead range. Its
+** candidates move left, so the next one usually falls inside the run and
+** needs nothing read: testing every candidate reads each byte of the text
+** at most once, even a text made only of lead-range bytes. {0, 0} knows
+** nothing yet.
+*/
+struct SjisLeadRun {
+  uint32_t start;
+  uint32_t end;
+};
+
+/* Whether position (before the length) begins a character, reading the
+** run before it afresh unless run already covers it. */
+static inline bool SjisBeginsCharacter(const uint8_t *text, uint32_t position, SjisLeadRun *run) {
+  if (position <= run->start || position > run->end) {
+    run->start = SjisLeadRunStart(text, 0, position);
+    run->end = position;
+  }
+  return ((position - run->start) & 1) == 0 || !IsSjisTrailByte(text[position]);
+}
+
 #endif

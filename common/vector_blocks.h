@@ -75,6 +75,7 @@ struct VectorBlocks {
 
   static inline uint32_t CountBits(Bits bits) { return Lanes::CountBits(bits); }
   static inline uint32_t LowestBit(Bits bits) { return static_cast<uint32_t>(__builtin_ctz(bits)); }
+  static inline uint32_t HighestBit(Bits bits) { return 31 - static_cast<uint32_t>(__builtin_clz(bits)); }
 };
 
 #if defined(__SSE2__)

@@ -4,8 +4,9 @@
 ** budget of comparisons as built, spent at once and unused. The skip-table
 ** builders against the table's definition, the raw byte search against a
 ** byte-by-byte search; the split into characters and the character walks
-** against the reference model's split; both searches against the model's
-** answers. Texts are copied into blocks of exactly their
+** against the reference model's split, and the character starts learnt
+** from behind too; both searches and the text plug-in's searches (from the
+** end, and from a byte) against the model's answers. Texts are copied into blocks of exactly their
 ** length, so a read one byte past the end is caught.
 **
 ** Input: a header of six bytes (flags, find length, and four selectors for
@@ -204,6 +205,56 @@ static void CheckByteSearch(const std::string &text, const std::string &find, in
              text, find);
 }
 
+/* The character start at or after every byte, and whether each byte begins
+** a character as a search from the end meets them, right to left. */
+static void CheckStartsFromBehind(const std::string &text) {
+  const std::unique_ptr<uint8_t[]> copy = ExactCopy(text);
+  const uint32_t length = static_cast<uint32_t>(text.size());
+  std::vector<bool> begins(length + 1, false);
+  for (const ModelChar &character : ModelSplit(text)) begins[character.start] = true;
+  begins[length] = true;
+  uint32_t next = length;
+  SjisLeadRun run = {0, 0};
+  for (uint32_t position = length + 1; position-- > 0;) {
+    if (begins[position]) next = position;
+    if (SjisCharStartAtOrAfter(copy.get(), length, position) != next)
+      Disagree("SjisCharStartAtOrAfter at " + std::to_string(position) + " is not " + std::to_string(next), text,
+               std::string());
+    if (position < length && SjisBeginsCharacter(copy.get(), position, &run) != begins[position])
+      Disagree("SjisBeginsCharacter at " + std::to_string(position) + " is wrong", text, std::string());
+  }
+}
+
+/* kel_InStrRev, kel_StartInStrRev from start and kel_NextInStrB from byte
+** start, as the text plug-in calls the engine. */
+static void CheckTextSearches(const std::string &text, const std::string &find, int32_t start) {
+  if (text.empty() || find.empty()) return;
+  const std::unique_ptr<uint8_t[]> textCopy = ExactCopy(text);
+  const std::unique_ptr<uint8_t[]> findCopy = ExactCopy(find);
+  const uint32_t length = static_cast<uint32_t>(text.size()), findLength = static_cast<uint32_t>(find.size());
+  for (int16_t checkType : {0, 1, 2, -1}) {
+    ModelSearchState state = {checkType};
+    const std::string label = " with check type " + std::to_string(checkType);
+    const int32_t whole =
+        EngineLastCharPosition(textCopy.get(), length, kAllCharacters, findCopy.get(), findLength, checkType);
+    if (whole != ModelInStrRev(&state, &text, &find))
+      Disagree("FindLastChars over the text" + label + " answers " + std::to_string(whole), text, find);
+    if (start < 1) continue;
+    state.checkType = checkType;
+    const int32_t last = EngineLastCharPosition(textCopy.get(), length, static_cast<uint32_t>(start) - 1,
+                                                findCopy.get(), findLength, checkType);
+    if (last != ModelStartInStrRev(&state, start, &text, &find))
+      Disagree("FindLastChars back from " + std::to_string(start) + label + " answers " + std::to_string(last), text,
+               find);
+    state.checkType = checkType;
+    const int32_t next = EngineNextBytePosition(textCopy.get(), length, static_cast<uint32_t>(start) - 1,
+                                                findCopy.get(), findLength, checkType);
+    if (next != ModelNextInStrB(&state, start, &text, &find))
+      Disagree("the search from byte " + std::to_string(start) + label + " answers " + std::to_string(next), text,
+               find);
+  }
+}
+
 /* Starts and counts near the text's character and byte counts, or anywhere. */
 static int32_t Position(uint8_t selector, const std::string &text) {
   const int32_t chars = static_cast<int32_t>(ModelSplit(text).size());
@@ -238,11 +289,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     SetTestHooks(path, kBudgetAsBuilt);
     CheckCharacters(text, header[2], header[3], header[4]);
     CheckCharacters(find, header[4], header[2], header[3]);
+    CheckStartsFromBehind(text);
     for (BudgetMode budget : kEveryBudget) {
       SetTestHooks(path, budget);
       if (!find.empty()) CheckRawSearch(text, find, text.empty() ? 0 : header[5] % (text.size() + 1));
       CheckCharSearch(text, find, Position(header[0], text));
       CheckByteSearch(text, find, Position(header[0], text));
+      CheckTextSearches(text, find, Position(header[0], text));
     }
   }
   SetTestHooks(ChosenCodePath(), kBudgetAsBuilt);

@@ -1,10 +1,10 @@
 /*
-** The nine methods through the real plug-in boundary, against the reference
-** model. Each input is decoded into a run of calls; every call goes through
-** our stand-in host (texts end right before an inaccessible page) into each
-** loaded instance of the plug-ins, and its result, the host entries it
-** called and the check type it leaves behind (seen in the calls after it)
-** must be what the model says. On the first disagreement the calls of the
+** The fifteen methods through the real plug-in boundary, against the
+** reference model. Each input is decoded into a run of calls; every call
+** goes through our stand-in host (texts end right before an inaccessible
+** page) into each loaded instance of the plug-ins, and its result, the host
+** entries it called and the check types it leaves behind (seen in the calls
+** after it; the text plug-in keeps its own) must be what the model says. On the first disagreement the calls of the
 ** input are printed and the run aborts, so libFuzzer keeps the input.
 **
 ** Each plug-in is loaded as built, and as a twin built from the same sources
@@ -14,13 +14,15 @@
 ** Two-Way at once.
 **
 ** Input format, read front to back (missing bytes read as 0):
-**   call     := method byte (mod 9, in the order the plug-ins register
+**   call     := method byte (mod 15, in the order the plug-ins register
 **               their methods: kel_InStrCheckType, kel_InStr,
 **               kel_StartInStr, kel_InStrB, kel_StartInStrB, kel_Mid,
-**               kel_MidB, kel_LenMid, kel_LenMidB), then the method's
-**               texts (Source, find) and then its numbers (Type, or Start
-**               and Length), so that a position can be chosen for the text
-**               it applies to; at most 64 calls
+**               kel_MidB, kel_LenMid, kel_LenMidB, kel_TextCheckType,
+**               kel_Len, kel_InStrRev, kel_StartInStrRev, kel_NextInStrB,
+**               kel_CutB), then the method's texts (Source, find) and then
+**               its numbers (Type, or Start and Length), so that a
+**               position can be chosen for the text it applies to; at most
+**               64 calls
 **   text     := kind byte (mod 8): 0 null handle; 1 empty text; 2 length
 **               (mod 16) and bytes; 3 length (0-255) and bytes; 4 a copy of
 **               an earlier text (index byte); 5 a slice of one (index,
@@ -50,6 +52,7 @@
 
 static std::vector<SearchPluginMethods> gSearchInstances;
 static std::vector<SubstringPluginMethods> gSubstringInstances;
+static std::vector<TextPluginMethods> gTextInstances;
 /* With KEL_FUZZ_PRINT set, every input's calls are printed (for replaying one). */
 static bool gPrintCalls;
 
@@ -71,36 +74,40 @@ struct Call {
   abort();
 }
 
-/* Loads both plug-ins under each base name beside the fuzzer; a missing
-** twin is skipped, a missing plug-in or method ends the run. */
-static void LoadInstances(const char *searchName, const char *substringName, bool required,
+/* Loads the three plug-ins under each base name beside the fuzzer; a
+** missing twin is skipped, a missing plug-in or method ends the run. */
+static void LoadInstances(const char *searchName, const char *substringName, const char *textName, bool required,
                           const PluginVariant *variant = nullptr) {
   const SearchPluginMethods search = LoadSearchPlugin(searchName, variant != nullptr, variant);
   const SubstringPluginMethods substring = LoadSubstringPlugin(substringName, variant != nullptr, variant);
-  if (search.plugin < 0 || substring.plugin < 0) {
-    if (required) CannotRun(search.plugin < 0 ? search.error : substring.error);
+  const TextPluginMethods text = LoadTextPlugin(textName, variant != nullptr, variant);
+  if (search.plugin < 0 || substring.plugin < 0 || text.plugin < 0) {
+    if (required) CannotRun(search.plugin < 0 ? search.error : substring.plugin < 0 ? substring.error : text.error);
     return;
   }
   if (DeclarationsOf(search.plugin) != SearchDeclarations()) CannotRun(search.baseName + " registered other methods");
   if (DeclarationsOf(substring.plugin) != SubstringDeclarations())
     CannotRun(substring.baseName + " registered other methods");
+  if (DeclarationsOf(text.plugin) != TextDeclarations()) CannotRun(text.baseName + " registered other methods");
   gSearchInstances.push_back(search);
   gSubstringInstances.push_back(substring);
+  gTextInstances.push_back(text);
 }
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   gPrintCalls = getenv("KEL_FUZZ_PRINT") != nullptr;
-  LoadInstances(kSearchPluginName, kSubstringPluginName, true);
+  LoadInstances(kSearchPluginName, kSubstringPluginName, kTextPluginName, true);
   /* The traced test build, once for each path this processor runs and
   ** once going to Two-Way at once, a fresh instance each. */
   for (const PluginVariant &variant : kPluginVariants) {
     if (variant.codePath >= 0 && !ProcessorRuns(static_cast<CodePath>(variant.codePath))) continue;
-    LoadInstances("KelInStrTraced", "KelMidTraced", false, &variant);
+    LoadInstances("KelInStrTraced", "KelMidTraced", "KelTextTraced", false, &variant);
   }
   /* And on the chosen path with each hand-over at once: comparisons with no
   ** slack, and candidates with none. */
   static const PluginVariant kHandOvers[] = {{"spent", -1, 1}, {"yield", -1, 3}};
-  for (const PluginVariant &variant : kHandOvers) LoadInstances("KelInStrTraced", "KelMidTraced", false, &variant);
+  for (const PluginVariant &variant : kHandOvers)
+    LoadInstances("KelInStrTraced", "KelMidTraced", "KelTextTraced", false, &variant);
   return 0;
 }
 
@@ -205,7 +212,7 @@ static int32_t NextType(Reader *reader) {
 static Call NextCall(Reader *reader, std::vector<std::string> *pool) {
   Call call = {
       static_cast<PluginMethod>(NextByte(reader) % kPluginMethodCount), 0, 0, true, std::string(), true, std::string()};
-  if (call.method == kCheckType) {
+  if (IsCheckType(call.method)) {
     call.number = NextType(reader);
     return call;
   }
@@ -227,24 +234,33 @@ static std::string Integer(int32_t value) {
 
 static std::string Describe(const Call &call) {
   std::string text = std::string(MethodName(call.method)) + "(";
-  if (call.method == kCheckType) return text + "Type " + Integer(call.number) + ")";
-  if (TakesStart(call.method) && !IsSubstringMethod(call.method)) text += "Start " + Integer(call.number) + ", ";
+  if (IsCheckType(call.method)) return text + "Type " + Integer(call.number) + ")";
+  if (TakesStart(call.method) && !IsCut(call.method)) text += "Start " + Integer(call.number) + ", ";
   text += "Source " + (call.sourceNull ? std::string("null") : Hex(call.source));
   if (TakesFind(call.method)) text += ", find " + (call.findNull ? std::string("null") : Hex(call.find));
-  if (IsSubstringMethod(call.method)) text += ", Start " + Integer(call.number);
+  if (IsCut(call.method)) text += ", Start " + Integer(call.number);
   if (TakesLength(call.method)) text += ", Length " + Integer(call.length);
   return text + ")";
 }
 
 /* What the model answers to one call, as a number or a text; the call moves
-** the model's check type on. */
+** the model's check types on: the search plug-in's, and the text plug-in's
+** own. */
 struct Answer {
   int32_t number;
   std::string text;
   bool locks;
 };
 
-static Answer ModelAnswer(const Call &call, ModelSearchState *model) {
+struct ModelStates {
+  ModelSearchState search;
+  ModelSearchState text;
+};
+
+static ModelStates ModelStatesAtLoad() { return ModelStates{ModelSearchStateAtLoad(), ModelSearchStateAtLoad()}; }
+
+static Answer ModelAnswer(const Call &call, ModelStates *states) {
+  ModelSearchState *model = &states->search, *textModel = &states->text;
   const std::string *source = call.sourceNull ? nullptr : &call.source;
   const std::string *find = call.findNull ? nullptr : &call.find;
   Answer answer = {0, std::string(), false};
@@ -263,7 +279,22 @@ static Answer ModelAnswer(const Call &call, ModelSearchState *model) {
     case kMid: answer.text = ModelMid(source, call.number); break;
     case kMidB: answer.text = ModelMidB(source, call.number); break;
     case kLenMid: answer.text = ModelLenMid(source, call.number, call.length); break;
-    default: answer.text = ModelLenMidB(source, call.number, call.length); break;
+    case kLenMidB: answer.text = ModelLenMidB(source, call.number, call.length); break;
+    case kTextCheckType: ModelInStrCheckType(textModel, call.number); break;
+    case kLen: answer.number = ModelLen(source); break;
+    case kInStrRev:
+      answer.locks = ModelSearchLocks(1, source, find);
+      answer.number = ModelInStrRev(textModel, source, find);
+      break;
+    case kStartInStrRev:
+      answer.locks = ModelSearchLocks(call.number, source, find);
+      answer.number = ModelStartInStrRev(textModel, call.number, source, find);
+      break;
+    case kNextInStrB:
+      answer.locks = ModelNextInStrBLocks(call.number, source, find);
+      answer.number = ModelNextInStrB(textModel, call.number, source, find);
+      break;
+    default: answer.text = ModelCutB(source, call.number, call.length); break;
   }
   return answer;
 }
@@ -272,19 +303,21 @@ static Answer ModelAnswer(const Call &call, ModelSearchState *model) {
 ** search, the check type before and after; replayed on the model, which is
 ** cheaper than keeping the text of every call that goes well. */
 static void PrintCalls(const std::vector<Call> &calls) {
-  ModelSearchState model = ModelSearchStateAtLoad();
+  ModelStates states = ModelStatesAtLoad();
   for (size_t index = 0; index < calls.size(); ++index) {
     const Call &call = calls[index];
+    /* The check type this call reads and sets: its own plug-in's. */
+    const ModelSearchState &model = IsTextMethod(call.method) ? states.text : states.search;
     const int16_t before = model.checkType;
-    const Answer answer = ModelAnswer(call, &model);
+    const Answer answer = ModelAnswer(call, &states);
     std::string line = Describe(call);
-    if (call.method == kCheckType)
+    if (IsCheckType(call.method))
       line += ", check type " + std::to_string(model.checkType);
-    else if (IsSubstringMethod(call.method))
+    else if (IsCut(call.method))
       line += " -> " + Hex(answer.text);
     else
       line += " -> " + std::to_string(answer.number);
-    if (IsCharacterWiseSearch(call.method))
+    if (IsCharacterWiseSearch(call.method) || IsTextSearch(call.method))
       line += ", check type " + std::to_string(before) + " -> " + std::to_string(model.checkType);
     fprintf(stderr, "  %3zu. %s\n", index + 1, line.c_str());
   }
@@ -302,17 +335,50 @@ static void PrintCalls(const std::vector<Call> &calls) {
 
 /* ---- Running ------------------------------------------------------------------------ */
 
-/* calls holds this input's calls up to and including this one. */
-static void RunCall(const std::vector<Call> &calls, ModelSearchState *model) {
+/* One call of the text plug-in on each of its instances. */
+static void RunTextCall(const std::vector<Call> &calls, const Answer &expected, HostString sourceHandle,
+                        HostString findHandle) {
   const Call &call = calls.back();
-  const Answer expected = ModelAnswer(call, model);
+  for (const TextPluginMethods &instance : gTextInstances) {
+    HostClearEvents();
+    if (call.method == kCutB) {
+      HostString result = instance.cutB(sourceHandle, call.number, call.length);
+      const std::string got = HostStringBytes(result);
+      if (got != expected.text)
+        Disagree(calls, instance.baseName, "the model says " + Hex(expected.text) + ", the plug-in gave " + Hex(got));
+      const std::string problem = SubstringFrameProblem(sourceHandle, result);
+      if (!problem.empty()) Disagree(calls, instance.baseName, "the plug-in " + problem);
+      continue;
+    }
+    const int32_t got = CallText(instance, call.method, call.number, sourceHandle, findHandle);
+    if (got != expected.number)
+      Disagree(calls, instance.baseName,
+               "the model says " + std::to_string(expected.number) + ", the plug-in gave " + std::to_string(got));
+    const std::string problem = call.method == kLen ? CountFrameProblem(sourceHandle)
+                                                    : SearchFrameProblem(expected.locks, sourceHandle, findHandle);
+    if (!problem.empty()) Disagree(calls, instance.baseName, "the plug-in " + problem);
+  }
+}
+
+/* calls holds this input's calls up to and including this one. */
+static void RunCall(const std::vector<Call> &calls, ModelStates *states) {
+  const Call &call = calls.back();
+  const Answer expected = ModelAnswer(call, states);
   if (call.method == kCheckType) {
     for (const SearchPluginMethods &instance : gSearchInstances) instance.checkType(call.number);
+    return;
+  }
+  if (call.method == kTextCheckType) {
+    for (const TextPluginMethods &instance : gTextInstances) instance.checkType(call.number);
     return;
   }
   HostString sourceHandle = call.sourceNull ? nullptr : HostNewString(call.source);
   HostString findHandle = call.findNull ? nullptr : HostNewString(call.find);
 
+  if (IsTextMethod(call.method)) {
+    RunTextCall(calls, expected, sourceHandle, findHandle);
+    return;
+  }
   if (!IsSubstringMethod(call.method)) {
     for (const SearchPluginMethods &instance : gSearchInstances) {
       HostClearEvents();
@@ -340,15 +406,17 @@ static void RunCall(const std::vector<Call> &calls, ModelSearchState *model) {
 static const size_t kMostCalls = 64;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  /* Every input starts from check type 0, so that it replays on its own. */
-  ModelSearchState model = ModelSearchStateAtLoad();
+  /* Every input starts from check type 0 in both plug-ins, so that it
+  ** replays on its own. */
+  ModelStates states = ModelStatesAtLoad();
   for (const SearchPluginMethods &instance : gSearchInstances) instance.checkType(0);
+  for (const TextPluginMethods &instance : gTextInstances) instance.checkType(0);
   Reader reader = {data, size, 0};
   std::vector<std::string> pool;
   std::vector<Call> calls;
   while (calls.size() < kMostCalls && reader.at < reader.size) {
     calls.push_back(NextCall(&reader, &pool));
-    RunCall(calls, &model);
+    RunCall(calls, &states);
   }
   if (gPrintCalls) PrintCalls(calls);
   HostReleaseStrings();

@@ -34,6 +34,7 @@ HIGH_NON_LEAD = b"\x80\xa0\xfd\xfe\xff"
 
 # Method bytes, in the order the plug-ins register their methods.
 CHECK_TYPE, IN_STR, START_IN_STR, IN_STR_B, START_IN_STR_B, MID, MID_B, LEN_MID, LEN_MID_B = range(9)
+TEXT_CHECK_TYPE, LEN, IN_STR_REV, START_IN_STR_REV, NEXT_IN_STR_B, CUT_B = range(9, 15)
 TYPES = [0, 1, 2, -1, 65536, 65537, 65538, -65536, 32767, -32768, 0x18000]
 
 
@@ -81,10 +82,14 @@ def raw(value):
     return bytes([12]) + struct.pack("<i", value)
 
 
-def check_type(value):
+def check_type(value, method=CHECK_TYPE):
     if value in TYPES:
-        return bytes([CHECK_TYPE, TYPES.index(value)])
-    return bytes([CHECK_TYPE, 11]) + struct.pack("<i", value)
+        return bytes([method, TYPES.index(value)])
+    return bytes([method, 11]) + struct.pack("<i", value)
+
+
+def text_check_type(value):
+    return check_type(value, TEXT_CHECK_TYPE)
 
 
 def call(method, *arguments):
@@ -100,7 +105,15 @@ def every_check_type(calls):
     return out + check_type(0)
 
 
+def every_text_check_type(calls):
+    out = b""
+    for value in (0, 2, 1, -1, 65536, 65537):
+        out += text_check_type(value) + calls
+    return out + text_check_type(0)
+
+
 SIX = b"ab\x82\xa0cd"
+PATH = b"C:\\" + HYOU + b"\\a.txt"  # C:\表\a.txt
 POSITIONS = (ZERO, ONE, MINUS_ONE, BYTES, BYTES_PLUS_ONE, CHARS, CHARS_PLUS_ONE, MIN, MAX, TWO, BYTES_MINUS_ONE,
              MIN_PLUS_ONE, MAX_MINUS_ONE, CHARS_MINUS_ONE, raw(-2))
 
@@ -177,6 +190,42 @@ PLUGIN_SEEDS = {
                       call(START_IN_STR, text(b"abc"), text(b"a"), MAX), call(IN_STR_B, null(), null()),
                       call(START_IN_STR_B, empty(), empty(), ONE), call(MID, null(), ONE),
                       call(LEN_MID, empty(), ONE, ONE), call(MID_B, null(), ZERO), call(LEN_MID_B, null(), ONE, MAX))),
+    # The text plug-in: the last match, the next one from a byte, whole characters by bytes.
+    "text-searches": every_text_check_type(
+        call(IN_STR_REV, text(PATH), text(b"\\"))
+        + call(START_IN_STR_REV, text(PATH), text(b"\\"), small(4))
+        + call(NEXT_IN_STR_B, text(PATH), text(b"\\"), small(5))
+        + call(IN_STR_REV, text(PATH), text(b".TXT"))
+        + call(NEXT_IN_STR_B, text(NIHONGO_TEXT + NIHONGO_TEXT[:4]), text(NIHONGO_TEXT[:4]), TWO)
+        + call(START_IN_STR_REV, text(NIHONGO_TEXT + NIHONGO_TEXT[:4]), text(NIHONGO_TEXT[:4]), small(7))
+        + call(IN_STR_REV, text(b"a" + A_KATA), text(b"A"))
+        + call(START_IN_STR_REV, text(b"aaa"), text(b"aa"), TWO)
+        + call(IN_STR_REV, text(b"xA\x82\x41A\x82\x61"), text(b"a\x82\x61"))
+        + call(LEN, text(PATH)) + check_type(2) + call(IN_STR, text(b"ABC"), text(b"b"))
+        + call(IN_STR_REV, text(b"ABC"), text(b"b")) + check_type(0)),
+    # Text made only of lead-range bytes: candidates at every second byte, runs over whole blocks.
+    # A repeated text is read as a plain one while no text has been read, so one comes first.
+    "text-lead-runs": every_text_check_type(
+        call(LEN, text(b"\x88\x9f")) + call(LEN, repeated(b"\x88\x9f", 64))
+        + call(IN_STR_REV, repeated(b"\x88\x9f", 64), text(b"\x9f\x88"))
+        + call(IN_STR_REV, repeated(b"\x88\x9f", 64), text(b"\x88\x9f"))
+        + call(NEXT_IN_STR_B, repeated(b"\x88\x9f", 64), text(b"\x88\x9f"), small(77))
+        + call(START_IN_STR_REV, repeated(b"\x9f\x88\x88", 50), text(b"\x88\x9f\x88"), small(90))
+        + call(CUT_B, repeated(b"\x88\x9f", 64), small(3), small(7))
+        + call(CUT_B, repeated(b"\x9f\x88\x88", 50), TWO, MAX) + call(LEN, repeated(b"\x9f\x88\x88", 50))),
+    "positions-text": b"".join(
+        call(CUT_B, text(SIX), selector, MAX) + call(CUT_B, text(SIX), TWO, selector)
+        + call(NEXT_IN_STR_B, text(SIX), text(b"c"), selector)
+        + call(NEXT_IN_STR_B, text(SIX), text(b"\xa0c"), selector)
+        + call(START_IN_STR_REV, text(SIX), text(b"\x82\xa0"), selector)
+        for selector in POSITIONS),
+    "text-null-and-empty": b"".join(
+        text_check_type(1) + first + call(IN_STR_REV, text(b"ABC"), text(b"b"))
+        for first in (call(IN_STR_REV, null(), text(b"a")), call(START_IN_STR_REV, text(b"a"), null(), ONE),
+                      call(NEXT_IN_STR_B, empty(), text(b"a"), ONE), call(NEXT_IN_STR_B, text(b"a"), empty(), ONE),
+                      call(NEXT_IN_STR_B, text(b"abc"), text(b"a"), BYTES_PLUS_ONE),
+                      call(START_IN_STR_REV, text(b"abc"), text(b"a"), ZERO), call(LEN, null()),
+                      call(CUT_B, null(), ONE, ONE), call(CUT_B, empty(), ONE, MAX))),
     # The check type's low 16 bits and sign.
     "check-types": b"".join(
         check_type(value) + call(IN_STR, text(b"ABC"), text(b"b")) + call(IN_STR, text(b"ABC"), text(b"b"))
@@ -207,6 +256,9 @@ ENGINE_SEEDS = {
                          1, 40, 100, 150, 70),
     "long-lead-runs": engine(b"\x82\x82\x82", b"\x82\x82" * 70 + b"\x82", 2, 3, 90, 141, 1),
     "long-ascii": engine(b"LAZY", b"The quick brown fox jumps over the lazy dog. " * 5, 0, 17, 60, 200, 33),
+    # Lead-range bytes only, searched from the end for a pair that lies across characters.
+    "lead-only": engine(b"\x9f\x88", b"\x88\x9f" * 90, 0, 7, 30, 120, 9),
+    "path-separators": engine(b"\\", b"C:\\" + HYOU + b"\\a" + SO + b"\\" + HYOU, 5, 2, 4, 6, 3),
 }
 
 

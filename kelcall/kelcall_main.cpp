@@ -35,10 +35,11 @@ static const char kUsage[] =
     "usage: kelcall [--plugin PATH]... [--list] [--echo | --raw] [CALL]...\n"
     "       kelcall --help | --version\n"
     "\n"
-    "Loads plug-ins (by default KelInStr and KelMid, from kelcall's own folder\n"
-    "or else from ./dist/) and makes each CALL, printing its result. Without a\n"
-    "CALL it reads one call per line from standard input; at a terminal, end\n"
-    "it with Ctrl+D (on Windows Ctrl+Z, under Wine Ctrl+D), then Enter.\n"
+    "Loads plug-ins (by default KelInStr, KelMid and KelText, from kelcall's\n"
+    "own folder or else from ./dist/) and makes each CALL, printing its result.\n"
+    "Without a CALL it reads one call per line from standard input; at a\n"
+    "terminal, end it with Ctrl+D (on Windows Ctrl+Z, under Wine Ctrl+D), then\n"
+    "Enter.\n"
     "\n"
     "  --plugin PATH  load this plug-in instead of the default ones (repeatable)\n"
     "  --list         print the declarations each plug-in registered\n"
@@ -346,7 +347,7 @@ int main(int argc, char **argv) {
   std::vector<std::string> paths;
   for (const std::string &path : options.plugins) paths.push_back(AsLoadPath(path));
   if (paths.empty()) {
-    for (const char *baseName : {"KelInStr", "KelMid"}) {
+    for (const char *baseName : {"KelInStr", "KelMid", "KelText"}) {
       std::string path;
       if (!FindDefaultPlugin(baseName, &path, &problem)) {
         WriteError("kelcall: " + problem + "\n");

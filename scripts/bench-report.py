@@ -215,6 +215,78 @@ def native_lines(path):
     return lines
 
 
+# ---- KelText's targets ---------------------------------------------------------------
+
+# (what, case, subject, other, target): ratios of other's time over the subject's.
+TEXT_TARGETS = [
+    ('`kel_Len` over the dictionary against `MultiByteToWideChar(932, …, NULL, 0)` counting',
+     'len', 'kel_Len', 'decode count', 'at least 10×'),
+    ('`kel_Len` against `_mbslen`', 'len', 'kel_Len', 'mbcs _mbslen', 'above 1×'),
+    ('`kel_NextInStrB` loop, check type 2, over the find-all case (8 MiB, 4096 hits), against decoding once and '
+     'a `wcsstr` loop', 'find-all', 'kel_NextInStrB', 'decode', 'at least 1×'),
+    ('the same against the `kel_StartInStr` loop', 'find-all', 'kel_NextInStrB', 'kel_StartInStr', ''),
+    ('the same loop over the whole dictionary, against decoding once and a `wcsstr` loop', 'next-all',
+     'kel_NextInStrB', 'decode', ''),
+    ('… against an `_mbsstr` loop', 'next-all', 'kel_NextInStrB', 'mbcs', ''),
+    ('`kel_InStrRev`, its only match near the start, against `kel_InStr`, its only match near the end', 'rev',
+     'kel_InStrRev', 'kel_InStr', 'at least 0.8×'),
+]
+
+
+def text_lines(cases):
+    """The ratios that KelText is held to, and its time per byte on lead-range bytes alone."""
+    by_id = {case.id: case for case in cases}
+    lines = []
+    if any(case_id in by_id for _, case_id, _, _, _ in TEXT_TARGETS):
+        lines += ['| what | ratio | target |', '|---|---|---|']
+        for what, case_id, subject, other, target in TEXT_TARGETS:
+            ratio = by_id[case_id].ratios.get((subject, other)) if case_id in by_id else None
+            lines.append(f'| {what} | {ratio_text(ratio) if ratio else "not measured"} | {target} |')
+    sweep = by_id.get('leads')
+    if sweep:
+        lines += ['', 'On 亜 (0x88 0x9F) repeated, a text of lead-range bytes only, the time per byte should not '
+                  'grow with the size; `kel_InStrRev` looks for 汕 (0x9F 0x88), whose byte matches fall on '
+                  'every second byte and never on a character start. Every size is a contender of one case, '
+                  'so the rounds interleave them; the time per byte of each size is set against the smallest '
+                  'size\'s by the median ratio of samples taken a moment apart:', '',
+                  '| size | `kel_Len` | against 1 MiB | `kel_InStrRev` for 汕 | against 1 MiB |',
+                  '|---|---|---|---|---|']
+        rows = collections.OrderedDict()
+        spreads = {}
+        for method in ('kel_Len', 'kel_InStrRev'):
+            timed = [timed for timed in sweep.contenders if timed.name.startswith(method + ' ')]
+            smallest = timed[0].name if timed else None
+            relative = []
+            for entry in timed:
+                size_name = entry.name[len(method) + 1:]
+                mebibytes = int(size_name.split()[0]) if size_name.endswith('MiB') else 0
+                per_byte = f'{entry.seconds / (mebibytes << 20) * 1e9:.3g} ns/byte' if mebibytes else ''
+                if entry.name == smallest:
+                    against = 1.0
+                else:
+                    ratio = sweep.ratios.get((smallest, entry.name))
+                    against = ratio / mebibytes if ratio and mebibytes else None
+                if against:
+                    relative.append(against)
+                rows.setdefault(size_name, []).extend([per_byte, f'{against:.2f}×' if against else ''])
+            spreads[method] = f'{max(relative) / min(relative):.2f}×' if relative else ''
+        for size_name, cells in rows.items():
+            lines.append(f'| {size_name} | ' + ' | '.join(cells) + ' |')
+        lines.append(f'| largest over smallest | | {spreads.get("kel_Len", "")} | | {spreads.get("kel_InStrRev", "")} |')
+    loops = sorted((case for case in cases if case.id.startswith('leads-loop-')), key=nominal_size)
+    if loops:
+        lines += ['', 'The `kel_NextInStrB` loop for 亜 over the same text reads back over the run before each '
+                  'Start, so its time grows with the square of the size (docs/methods.md says so):', '',
+                  '| size | `kel_NextInStrB` loop | decode once, `wcsstr` loop |', '|---|---|---|']
+        for case in loops:
+            cells = []
+            for method in ('kel_NextInStrB', 'decode'):
+                timed = next((timed for timed in case.contenders if timed.name == method and not timed.error), None)
+                cells.append('failed' if timed is None else time_text(timed.seconds))
+            lines.append(f'| {size_text(nominal_size(case))} | {cells[0]} | {cells[1]} |')
+    return lines
+
+
 # ---- The chart ---------------------------------------------------------------------
 
 COLOURS = {'kel_InStr': '#1f5fbf', 'kel_InStrB': '#e07b00', 'kel_Mid': '#1f5fbf', 'decode': '#2a9d3a',
@@ -300,7 +372,7 @@ def write_document(arguments, cases):
 
     out = ['# Performance', '',
            f'Written by `{arguments.command}` on {now}; every figure below comes from that one run.', '',
-           'The plug-ins are measured as users get them: the two Win32 DLLs, built by the `win32-bench` '
+           'The plug-ins are measured as users get them: the Win32 DLLs, built by the `win32-bench` '
            'preset exactly as the `win32` preset builds the deliverables, loaded by a Win32 program '
            '(`kel_dll_bench.exe`, built from the source tree\'s `bench/`, which the release archive does not '
            'hold) under Wine through the stand-in host. Each case times the '
@@ -373,6 +445,10 @@ def write_document(arguments, cases):
                 'is the read pass. Both axes are logarithmic. '
                 'Below a few hundred bytes a call costs about as much as its fixed work, so the lines rise '
                 'with size until the walk or the search itself dominates.', '']
+    text = text_lines(cases)
+    if text:
+        out += ['## KelText', '', 'The ratios that the text plug-in is held to, from the cases above, on the path '
+                'this machine chooses:', '', *text, '']
     native = native_lines(arguments.native)
     if native:
         out += ['## Native build, as a guide', '',

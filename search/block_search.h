@@ -3,8 +3,8 @@
 ** time, the find's two filter keys (its rarest bytes, matching.h) tested in
 ** every lane of the blocks that lie each key's offset on, so that a bit set
 ** in both marks a window whose keys match. Only those windows are compared,
-** and a find of one or two bytes needs no comparison at all. Only the files
-** compiled for a vector path include this.
+** and a find of one or two bytes needs no comparison at all. The search
+** from the end tests the find's first and last bytes.
 **
 ** A search by characters learns in the same pass where characters begin
 ** (SecondBytesOf, lanes.h), keeps a candidate only at a character start
@@ -15,6 +15,11 @@
 ** inside the text; what is left, a block or a find's length from the end,
 ** is for the portable kernel to finish, as is a search whose comparisons
 ** run over its budget.
+**
+** The search from the end is written once here for every path: the
+** portable path runs it on word blocks (lanes.h), whose lanes are plain
+** integers. So the portable kernels' file includes this too, and takes
+** only that kernel; the rest is for the files of the vector paths.
 */
 #ifndef KEL_SEARCH_BLOCK_SEARCH_H
 #define KEL_SEARCH_BLOCK_SEARCH_H
@@ -116,12 +121,67 @@ static RangeScan FindInBlocks(const uint8_t *text, uint32_t length, RangeScan sc
   return ScanStopped(scan, position, false);
 }
 
+/*
+** The last match before scan.end, a block of windows at a time from the
+** right: the find's first and last bytes tested in every lane, as above,
+** then each candidate, the highest first, tested for a character start
+** when the strategy asks and compared. No block needs its character bits:
+** those follow from the bytes before a block, which a search from the end
+** has not read, so a candidate is tested by the run of lead-range bytes
+** before it (sjis.h), which the candidates, moving left, read only once.
+** Blocks go while a whole block of windows lies before scan.end, and every
+** window fits inside the text, so every byte read lies inside it too; the
+** portable path runs this on word blocks, with the same filter.
+*/
+template <class Blocks, SearchStrategy kStrategy>
+static ReverseScan FindLastInBlocks(const uint8_t *text, uint32_t, ReverseScan scan, const uint8_t *find,
+                                    uint32_t findLength, WorkBudget *budget) {
+  typedef typename Blocks::Bits Bits;
+  const uint32_t kBytes = Blocks::kBytes;
+  const uint32_t tail = findLength - 1;
+  const bool firstEitherCase = FoldsCase(kStrategy) && IsAsciiLetter(find[0]);
+  const bool lastEitherCase = FoldsCase(kStrategy) && IsAsciiLetter(find[tail]);
+  const uint32_t first = Confirms(kStrategy) ? 0 : 1;
+  const uint32_t end = Confirms(kStrategy) ? findLength : tail;
+  const bool filterDecides = findLength <= 2 && !Confirms(kStrategy);
+  uint32_t windows = scan.end;
+  for (; windows >= kBytes; windows -= kBytes) {
+    const uint32_t position = windows - kBytes;
+    Bits candidates = CandidateBits<Blocks>(text + position, find[0], firstEitherCase) &
+                      CandidateBits<Blocks>(text + position + tail, find[tail], lastEitherCase);
+    /* Once the run read for a candidate reaches back over the block, every
+    ** lower candidate lies inside it, where the bytes pair up from the
+    ** run's start: those at an even distance from it begin characters. */
+    bool startsKnown = false;
+    while (candidates != 0) {
+      const uint32_t bit = Blocks::HighestBit(candidates);
+      const uint32_t candidate = position + bit;
+      candidates ^= static_cast<Bits>(1) << bit;
+      if (BeginsCharacters(kStrategy) && !startsKnown) {
+        const bool begins = SjisBeginsCharacter(text, candidate, &scan.run);
+        if (scan.run.start <= position) {
+          const Bits evenBits = ~static_cast<Bits>(0) / 3;
+          candidates &= ((position - scan.run.start) & 1) == 0 ? evenBits : evenBits << 1;
+          startsKnown = true;
+        }
+        if (!begins) continue;
+      }
+      const uint32_t mismatch = filterDecides ? end : MismatchAt<kStrategy>(text + candidate, find, first, end);
+      if (mismatch == end) return ReverseStopped(scan, candidate, true, false);
+      if (OverspendsLeftward(budget, mismatch + 1, candidate)) return ReverseStopped(scan, candidate, false, true);
+    }
+  }
+  return ReverseStopped(scan, windows, false, false);
+}
+
 template <class Blocks>
 static constexpr PathSearches SearchesOf() {
   return PathSearches{FindByteInBlocks<Blocks>,
                       FindInBlocks<Blocks, ExactUnaligned, false>,
                       {FindInBlocks<Blocks, ExactUnaligned, true>, FindInBlocks<Blocks, ExactAligned, true>,
-                       FindInBlocks<Blocks, FoldedAligned, true>, FindInBlocks<Blocks, FoldedConfirmed, true>}};
+                       FindInBlocks<Blocks, FoldedAligned, true>, FindInBlocks<Blocks, FoldedConfirmed, true>},
+                      {FindLastInBlocks<Blocks, ExactUnaligned>, FindLastInBlocks<Blocks, ExactAligned>,
+                       FindLastInBlocks<Blocks, FoldedAligned>, FindLastInBlocks<Blocks, FoldedConfirmed>}};
 }
 
 } /* namespace */

@@ -81,18 +81,42 @@ typedef RangeScan (*RangeSearch)(const uint8_t *text, uint32_t length, RangeScan
                                  uint32_t findLength, const FilterKeys *keys, WorkBudget *budget);
 
 /*
+** Where a search from the end stands. Windows are taken right to left:
+** every window that begins at end or later is ruled out, and the search
+** goes on with the windows before end. found says that the window at end is
+** the match; overspent that the budget is spent and the search hands over
+** with the windows before end. run is the run of lead-range bytes last
+** read to tell whether a candidate begins a character (sjis.h), carried
+** from one kernel to the next so that no byte is read twice.
+*/
+struct ReverseScan {
+  uint32_t end;
+  SjisLeadRun run;
+  bool found;
+  bool overspent;
+};
+
+/* A kernel from the end: the scan carried on over the windows before
+** scan.end, each of which fits inside text[0 .. length). */
+typedef ReverseScan (*ReverseSearch)(const uint8_t *text, uint32_t length, ReverseScan scan, const uint8_t *find,
+                                     uint32_t findLength, WorkBudget *budget);
+
+/*
 ** Each path's kernels. findByte takes one exact byte anywhere, in a range of
 ** at least kShortRange bytes, and answers its offset or the length.
 ** findBytes is ExactUnaligned that counts no characters, the byte-wise
 ** search; findChars holds each strategy, counting characters from a
 ** character start. A vector kernel stops, not found and not overspent, a
 ** block or a find's length from the end, where the portable kernel of the
-** same kind finishes; the portable kernels run to the end.
+** same kind finishes; the portable kernels run to the end. findLast holds
+** each strategy from the end, counting nothing; a vector kernel stops less
+** than a block from the text's start, where the portable one finishes.
 */
 struct PathSearches {
   uint32_t (*findByte)(const uint8_t *text, uint32_t length, uint32_t from, uint8_t byte);
   RangeSearch findBytes;
   RangeSearch findChars[kSearchStrategies];
+  ReverseSearch findLast[kSearchStrategies];
 };
 
 extern const PathSearches kPortableSearches;
@@ -148,6 +172,20 @@ static inline bool Overspends(WorkBudget *budget, uint32_t work, uint32_t positi
   const uint32_t passed = position - budget->origin;
   return budget->spent > static_cast<uint64_t>(kWorkPerByte) * passed + budget->slack ||
          ++budget->candidates > passed / kBytesPerCandidate + budget->yieldSlack;
+}
+
+/* The same for a search from the end, whose origin lies behind the bytes
+** it has passed. */
+static inline bool OverspendsLeftward(WorkBudget *budget, uint32_t work, uint32_t position) {
+  budget->spent += work;
+  return budget->spent > static_cast<uint64_t>(kWorkPerByte) * (budget->origin - position) + budget->slack;
+}
+
+static inline ReverseScan ReverseStopped(ReverseScan scan, uint32_t end, bool found, bool overspent) {
+  scan.end = end;
+  scan.found = found;
+  scan.overspent = overspent;
+  return scan;
 }
 
 /* Whether a search goes to Two-Way at once, before any fast kernel: in the

@@ -9,11 +9,14 @@
 ** repay its table, and a scan of the find's first byte otherwise. A search
 ** by characters walks its cursor, always a character start, forward to each
 ** raw candidate, so the text is walked once however many are passed over.
-** Every scan reads nothing outside the text.
+** The search from the end is the blocks' kernel (block_search.h) on word
+** blocks, and single windows for what blocks leave. Every scan reads
+** nothing outside the text.
 */
 #include <string.h>
 
 #include "common/lanes.h"
+#include "search/block_search.h"
 #include "search/matching.h"
 
 /* ---- One byte, a pair ----------------------------------------------------- */
@@ -243,9 +246,47 @@ static RangeScan FindCharsPortably(const uint8_t *text, uint32_t length, RangeSc
   }
 }
 
+/* ---- From the end --------------------------------------------------------- */
+
+/*
+** The windows before scan.end one at a time, the highest first: the last
+** bytes of a search that blocks leave, and all of a short one. A candidate
+** is filtered by its first and last bytes, as in the blocks, before it is
+** tested for a character start or compared.
+*/
+template <SearchStrategy kStrategy>
+static ReverseScan FindLastByBytes(const uint8_t *text, ReverseScan scan, const uint8_t *find, uint32_t findLength,
+                                   WorkBudget *budget) {
+  const uint8_t first = find[0], lastByte = find[findLength - 1];
+  const bool eitherCase = FoldsCase(kStrategy) && IsAsciiLetter(first);
+  const uint8_t lower = AsciiLower(first);
+  for (uint32_t candidate = scan.end; candidate-- > 0;) {
+    const uint8_t byte = text[candidate];
+    if (byte != first && !(eitherCase && IsEitherCaseOf(byte, lower))) continue;
+    const uint8_t ending = text[candidate + findLength - 1];
+    if (FoldsCase(kStrategy) ? AsciiUpper(ending) != AsciiUpper(lastByte) : ending != lastByte) continue;
+    if (BeginsCharacters(kStrategy) && !SjisBeginsCharacter(text, candidate, &scan.run)) continue;
+    const uint32_t mismatch = MismatchAt<kStrategy>(text + candidate, find, Confirms(kStrategy) ? 0 : 1, findLength);
+    if (mismatch == findLength) return ReverseStopped(scan, candidate, true, false);
+    if (OverspendsLeftward(budget, mismatch + 1, candidate)) return ReverseStopped(scan, candidate, false, true);
+  }
+  return ReverseStopped(scan, 0, false, false);
+}
+
+/* Word blocks while a block of windows is left, then single windows. */
+template <SearchStrategy kStrategy>
+static ReverseScan FindLastPortably(const uint8_t *text, uint32_t length, ReverseScan scan, const uint8_t *find,
+                                    uint32_t findLength, WorkBudget *budget) {
+  scan = FindLastInBlocks<WordBlocks, kStrategy>(text, length, scan, find, findLength, budget);
+  if (scan.found || scan.overspent || scan.end == 0) return scan;
+  return FindLastByBytes<kStrategy>(text, scan, find, findLength, budget);
+}
+
 const PathSearches kPortableSearches = {
     FindBytePortably,
     FindBytesPortably,
     {FindCharsPortably<ExactUnaligned>, FindCharsPortably<ExactAligned>, FindCharsPortably<FoldedAligned>,
      FindCharsPortably<FoldedConfirmed>},
+    {FindLastPortably<ExactUnaligned>, FindLastPortably<ExactAligned>, FindLastPortably<FoldedAligned>,
+     FindLastPortably<FoldedConfirmed>},
 };

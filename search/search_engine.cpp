@@ -4,7 +4,8 @@
 ** finishing its last bytes, and Two-Way from wherever the budget of
 ** comparisons ran out. The
 ** byte-wise search is ExactUnaligned counting no characters; a search by
-** characters counts them from its start, on the way.
+** characters counts them from its start, on the way. A search from the end
+** is the same pipeline run right to left.
 */
 #include "search/search_engine.h"
 
@@ -121,4 +122,53 @@ SjisWalk FindCharsInLongRange(SearchStrategy strategy, const uint8_t *text, uint
   SjisWalk found = {length, 0};
   if (scan.found) found = scan.cursor;
   return found;
+}
+
+/*
+** The last match among the windows before end, from one forward Two-Way
+** scan of the bytes those windows cover, continuing after each raw match,
+** with a cursor that walks forward to tell character starts: linear
+** whatever the text and the find, where comparing candidates right to left
+** can cost the find's length at each. The scan reads the text as if it
+** ended behind the last of those windows; a byte's key (for the confirmed
+** strategy, whether it is a second byte) depends only on the bytes before
+** it, so the keys are those of the whole text.
+*/
+static uint32_t LastByTwoWay(SearchStrategy strategy, const uint8_t *text, uint32_t length, uint32_t end,
+                             const uint8_t *find, uint32_t findLength) {
+  if (end == 0) return length;
+  const uint32_t covered = end - 1 + findLength;
+  TwoWayScan twoWay;
+  StartTwoWay(&twoWay, strategy, text, covered, 0, 0, find, findLength);
+  uint32_t last = length, cursor = 0;
+  for (;;) {
+    const uint32_t candidate = NextTwoWayMatch(&twoWay);
+    if (candidate == covered) break;
+    if (BeginsCharacters(strategy)) {
+      cursor = SjisAdvanceTo(text, length, cursor, candidate).position;
+      if (cursor != candidate) continue;
+    }
+    last = candidate;
+  }
+  ReportComparisons(twoWay.comparisons);
+  return last;
+}
+
+uint32_t FindLastChars(SearchStrategy strategy, const uint8_t *text, uint32_t length, uint32_t limit,
+                       const uint8_t *find, uint32_t findLength) {
+  const uint32_t lastWindow = length - findLength;
+  ReverseScan scan = {(limit < lastWindow ? limit : lastWindow) + 1, {0, 0}, false, false};
+  WorkBudget budget = NewWorkBudget(scan.end, findLength);
+  scan.overspent = StartsWithTwoWay();
+  if (!scan.overspent) {
+    /* A short range goes to the portable kernel at once: no vector is set up. */
+    if (scan.end >= kShortRange)
+      scan = kPathSearches[ChosenCodePath()]->findLast[strategy](text, length, scan, find, findLength, &budget);
+    if (!scan.found && !scan.overspent && scan.end != 0)
+      scan = kPortableSearches.findLast[strategy](text, length, scan, find, findLength, &budget);
+  }
+  ReportComparisons(budget.spent);
+  if (scan.found) return scan.end;
+  if (scan.overspent) return LastByTwoWay(strategy, text, length, scan.end, find, findLength);
+  return length;
 }

@@ -27,7 +27,10 @@
 ** byte. Every kernel spends a budget of comparisons and of candidates per
 ** byte passed and, once either is spent, hands over to Two-Way, so that no
 ** text and no find costs more than linear time, nor much more than Two-Way
-** alone. Nothing is allocated.
+** alone. A search from the end filters by the find's first and last bytes
+** from the right, and spends its budget of comparisons the same way before
+** it hands over to one forward Two-Way scan of the windows it has left.
+** Nothing is allocated.
 */
 #ifndef KEL_SEARCH_SEARCH_ENGINE_H
 #define KEL_SEARCH_SEARCH_ENGINE_H
@@ -198,5 +201,18 @@ static inline SjisWalk FindChars(SearchStrategy strategy, const uint8_t *text, u
   }
   return SearchShortRange<FoldedConfirmed, true>(text, length, from, find, findLength);
 }
+
+/*
+** The last match by strategy that begins at or before offset limit and
+** fits inside text[0 .. length): its offset, or the length when there is
+** none. The find is at least one byte and no longer than the text. It is
+** the match that FindChars from 0 would give last of those that begin at
+** or before limit, and it costs one pass over the bytes it passes, on any
+** text: the windows are taken right to left and a candidate is told a
+** character start by the run of lead-range bytes before it (sjis.h); no
+** character is counted.
+*/
+uint32_t FindLastChars(SearchStrategy strategy, const uint8_t *text, uint32_t length, uint32_t limit,
+                       const uint8_t *find, uint32_t findLength);
 
 #endif

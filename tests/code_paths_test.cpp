@@ -235,8 +235,41 @@ struct SearchRound {
   int32_t start;
 };
 
-std::vector<SearchRound> SearchRounds() {
+/*
+** Texts of lead-range bytes alone, or nearly, where a search from the end
+** meets a candidate at every second byte and the run before a candidate
+** reaches back over whole blocks: 亜 (0x88 0x9F) or one lead byte over and
+** over, with or without a byte outside the range first or a lone lead byte
+** last, searched for 汕 (0x9F 0x88), 亜, a pair across characters and
+** longer finds cut out of them.
+*/
+std::vector<SearchRound> LeadRunRounds() {
   std::vector<SearchRound> rounds;
+  const char *const units[] = {"\x88\x9F", "\x81", "\x9F\x88\xE0"};
+  const char *const finds[] = {"\x9F\x88",
+                               "\x88\x9F",
+                               "\x81\x81",
+                               "\x88",
+                               "\x9F",
+                               "\x88\x9F\x88\x9F\x88",
+                               "\x9F\x88\x9F\x88\x9F\x88\x9F\x88\x9F",
+                               "\xE0\x9F",
+                               "\x88\xE0\x9F\x88"};
+  for (const char *unit : units)
+    for (const char *prefix : {"", "a", "\x9F"})
+      for (size_t length : {40u, 97u, 130u, 300u}) {
+        std::string text = prefix;
+        while (text.size() < length) text += unit;
+        text.resize(length);
+        for (const char *find : finds)
+          for (int32_t start : {1, 2, 33, 64, static_cast<int32_t>(length)})
+            rounds.push_back(SearchRound{text, find, start});
+      }
+  return rounds;
+}
+
+std::vector<SearchRound> SearchRounds() {
+  std::vector<SearchRound> rounds = LeadRunRounds();
   uint32_t seed = 5;
   for (int round = 0; round < 1500; ++round) {
     /* Mostly short, some past a few blocks, some past the skip table's
@@ -255,6 +288,7 @@ std::vector<SearchRound> SearchRounds() {
 void ExpectSearchesAgreeWithTheModel(const SearchRound &round, const uint8_t *source, const uint8_t *find,
                                      const char *mode) {
   const uint32_t length = Size(round.source), findLength = Size(round.find);
+  const bool searchable = length != 0 && findLength != 0;
   for (int16_t checkType : {0, 2}) {
     ModelSearchState state = {checkType};
     const int32_t wanted = ModelStartInStr(&state, round.start, &round.source, &round.find);
@@ -263,6 +297,22 @@ void ExpectSearchesAgreeWithTheModel(const SearchRound &round, const uint8_t *so
                                                          findLength, checkType);
     ASSERT_EQ(got, wanted) << Hex(round.source) << " from " << round.start << " for " << Hex(round.find)
                            << " check type " << checkType << ", " << mode;
+    /* The text plug-in's searches: from the end, before Start and over the
+    ** whole text, and from the character start at byte Start. */
+    const uint32_t before = static_cast<uint32_t>(round.start) - 1;
+    const int32_t last = searchable ? EngineLastCharPosition(source, length, before, find, findLength, checkType) : 0;
+    ASSERT_EQ(last, ModelStartInStrRev(&state, round.start, &round.source, &round.find))
+        << Hex(round.source) << " back from " << round.start << " for " << Hex(round.find) << " check type "
+        << checkType << ", " << mode;
+    const int32_t lastOfAll =
+        searchable ? EngineLastCharPosition(source, length, kAllCharacters, find, findLength, checkType) : 0;
+    ASSERT_EQ(lastOfAll, ModelInStrRev(&state, &round.source, &round.find))
+        << Hex(round.source) << " back from the end for " << Hex(round.find) << " check type " << checkType << ", "
+        << mode;
+    const int32_t next = EngineNextBytePosition(source, length, before, find, findLength, checkType);
+    ASSERT_EQ(next, ModelNextInStrB(&state, round.start, &round.source, &round.find))
+        << Hex(round.source) << " from byte " << round.start << " for " << Hex(round.find) << " check type "
+        << checkType << ", " << mode;
   }
   const int32_t wantedB = ModelStartInStrB(round.start, &round.source, &round.find);
   const int32_t gotB = EngineBytePosition(source, length, static_cast<uint32_t>(round.start) - 1, find, findLength);
@@ -373,6 +423,13 @@ TEST_P(EveryPath, ComparisonsStayAFewTimesTheBytes) {
       EXPECT_LE(made, 2 * (8ull * length + 16ull * adversary.find.size()))
           << adversary.name << " for " << Hex(adversary.find) << " check type " << adversary.checkType
           << (mode == kTwoWayAlone ? ", Two-Way alone" : mode == kYieldNeverPoor ? ", candidates never handed over" : "");
+      /* The same text from the end, as kel_InStrRev searches it: the
+      ** windows right to left, then one forward Two-Way scan of those left
+      ** when the budget is spent. */
+      EngineLastCharPosition(Bytes(text), length, kAllCharacters, Bytes(adversary.find), Size(adversary.find),
+                             adversary.checkType);
+      EXPECT_LE(TakeComparisons(), 8ull * length + 16ull * adversary.find.size())
+          << adversary.name << " from the end" << (mode == kTwoWayAlone ? ", Two-Way alone" : "");
     }
   }
 }

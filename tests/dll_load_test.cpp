@@ -92,7 +92,7 @@ TEST_F(LoadBesideLibgcc, ADllWithStartupFilesRegistersItsFramesWithIt) {
 }
 
 TEST_F(LoadBesideLibgcc, PluginsCallNothingAtLoadOrUnload) {
-  for (const char *baseName : {"KelInStr", "KelMid"}) {
+  for (const char *baseName : {"KelInStr", "KelMid", "KelText"}) {
     SCOPED_TRACE(baseName);
     const std::string path = PluginPath(baseName);
     const FrameCalls before = CountFrameCalls();

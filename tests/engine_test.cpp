@@ -1,6 +1,7 @@
 /*
 ** The engine on bytes alone: the skip table's builds, the strategy a find
-** gets, the hand-worked character-wise answers, and raw searches against a
+** gets, the hand-worked character-wise answers (the text plug-in's from the
+** end and from a byte too), and raw searches against a
 ** plain left-to-right comparison. The raw searches run on the portable
 ** path, whose scans the vector paths leave their last bytes to, in texts
 ** long enough for the skip loop (a text is searched with 300 bytes behind
@@ -98,6 +99,25 @@ TEST(FindChars, CountsCharactersAndPassesOverSecondBytes) {
               testCase.answer)
         << Hex(testCase.source) << " from " << testCase.start << " for " << Hex(testCase.find) << " check type "
         << testCase.checkType;
+  }
+}
+
+/* The text plug-in's rows through the engine; as above, the methods answer
+** the rows with a Start below 1 or an empty string before the engine is
+** reached. */
+TEST(FindLastChars, TakesTheLastMatchAndPassesOverSecondBytes) {
+  for (const TextSearchCase &testCase : kTextSearchCases) {
+    const bool startsWell = testCase.method == kInStrRev || testCase.start >= 1;
+    if (!startsWell || testCase.source.empty() || testCase.find.empty()) continue;
+    const uint8_t *source = Bytes(testCase.source), *find = Bytes(testCase.find);
+    const uint32_t length = Size(testCase.source), findLength = Size(testCase.find);
+    const uint32_t before = testCase.method == kInStrRev ? kAllCharacters : static_cast<uint32_t>(testCase.start) - 1;
+    const int32_t answer = testCase.method == kNextInStrB
+                               ? EngineNextBytePosition(source, length, before, find, findLength, testCase.checkType)
+                               : EngineLastCharPosition(source, length, before, find, findLength, testCase.checkType);
+    EXPECT_EQ(answer, testCase.answer) << MethodName(testCase.method) << "(" << testCase.start << ", "
+                                       << Hex(testCase.source) << ", " << Hex(testCase.find) << ") with check type "
+                                       << testCase.checkType;
   }
 }
 

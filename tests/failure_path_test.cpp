@@ -2,7 +2,7 @@
 ** What the plug-ins do when the host or the allocator lets them down.
 **
 ** Host entries: each one withheld in turn, and each one answered null once
-** and then given, with fresh instances of both plug-ins every time. A
+** and then given, with fresh instances of the three plug-ins every time. A
 ** missing entry must be skipped, never called, and asked for again at its
 ** next use; an entry once given must be kept; the answers must not change,
 ** but that a missing build gives the null handle.
@@ -69,6 +69,30 @@ const SubstringCall kSubstringCalls[] = {
 };
 /* clang-format on */
 
+/* The text plug-in's calls: its three searches past their argument checks
+** (so each locks and unlocks both strings), kel_Len and kel_CutB; the
+** number is Start, or kel_CutB's Start with length its Length. */
+struct TextCall {
+  PluginMethod method;
+  int32_t checkType;
+  int32_t start;
+  const char *source;
+  const char *find;
+  int32_t length;
+};
+
+/* clang-format off */
+const TextCall kTextCalls[] = {
+    {kInStrRev, 0, 1, "C:\\\x95\x5C\\a.txt", "\\", 0},
+    {kStartInStrRev, 0, 4, "C:\\\x95\x5C\\a.txt", "\\", 0},
+    {kNextInStrB, 2, 2, "ABCabc", "b", 0},
+    {kInStrRev, 0, 1, "xA\x82\x41" "A\x82\x61", "a\x82\x61", 0},
+    {kLen, 0, 0, "\x93\xFA\x96\x7B", "", 0},
+    {kCutB, 0, 2, "a\x82\xA0" "b", "", 2},
+    {kCutB, 0, 2, "a\x82\xA0" "b", "", 1},
+};
+/* clang-format on */
+
 int32_t RunSearch(const SearchPluginMethods &plugin, const SearchCall &call) {
   plugin.checkType(call.checkType);
   HostString source = HostNewString(call.source);
@@ -82,19 +106,32 @@ int32_t RunSearch(const SearchPluginMethods &plugin, const SearchCall &call) {
 ** an empty one. */
 struct Answers {
   std::vector<int32_t> searches;
-  std::vector<std::string> cuts;
+  std::vector<std::string> cuts; /* the substring plug-in's, then kel_CutB's */
   std::vector<bool> nullCuts;
 };
 
-Answers RunCalls(const SearchPluginMethods &search, const SubstringPluginMethods &substring) {
+void NoteCut(Answers *answers, HostString result) {
+  answers->cuts.push_back(HostStringBytes(result));
+  answers->nullCuts.push_back(result == nullptr);
+}
+
+Answers RunCalls(const SearchPluginMethods &search, const SubstringPluginMethods &substring,
+                 const TextPluginMethods &text) {
   Answers answers;
   if (search.checkType != nullptr)
     for (const SearchCall &call : kSearchCalls) answers.searches.push_back(RunSearch(search, call));
-  if (substring.mid != nullptr) {
-    for (const SubstringCall &call : kSubstringCalls) {
-      HostString result = CallSubstring(substring, call.method, HostNewString(call.source), call.start, call.length);
-      answers.cuts.push_back(HostStringBytes(result));
-      answers.nullCuts.push_back(result == nullptr);
+  if (substring.mid != nullptr)
+    for (const SubstringCall &call : kSubstringCalls)
+      NoteCut(&answers, CallSubstring(substring, call.method, HostNewString(call.source), call.start, call.length));
+  if (text.checkType != nullptr) {
+    for (const TextCall &call : kTextCalls) {
+      text.checkType(call.checkType);
+      HostString source = HostNewString(call.source);
+      if (call.method == kCutB)
+        NoteCut(&answers, text.cutB(source, call.start, call.length));
+      else
+        answers.searches.push_back(CallText(text, call.method, call.start, source, HostNewString(call.find)));
+      text.checkType(0);
     }
   }
   return answers;
@@ -103,6 +140,19 @@ Answers RunCalls(const SearchPluginMethods &search, const SubstringPluginMethods
 int CharacterWiseSearchCalls() {
   int count = 0;
   for (const SearchCall &call : kSearchCalls) count += IsCharacterWiseSearch(call.method);
+  return count;
+}
+
+/* The locks (each undone) and builds that one run of kTextCalls makes. */
+int TextCallLocks() {
+  int count = 0;
+  for (const TextCall &call : kTextCalls) count += IsTextSearch(call.method) ? 2 : 1;
+  return count;
+}
+
+int TextCallBuilds() {
+  int count = 0;
+  for (const TextCall &call : kTextCalls) count += call.method == kCutB;
   return count;
 }
 
@@ -121,19 +171,21 @@ struct EntryUse {
   int users;
 };
 
-/* searchRuns and substringRuns: whether each plug-in registered what the
-** call tables need. */
-std::vector<EntryUse> EntryUses(bool searchRuns, bool substringRuns) {
+/* searchRuns, substringRuns and textRuns: whether each plug-in registered
+** what the call tables need. */
+std::vector<EntryUse> EntryUses(bool searchRuns, bool substringRuns, bool textRuns) {
   const int locks = (searchRuns ? 2 * CharacterWiseSearchCalls() : 0) +
-                    (substringRuns ? static_cast<int>(std::size(kSubstringCalls)) : 0);
-  const int lockers = (searchRuns ? 1 : 0) + (substringRuns ? 1 : 0);
-  const int builds = substringRuns ? static_cast<int>(std::size(kSubstringCalls)) : 0;
+                    (substringRuns ? static_cast<int>(std::size(kSubstringCalls)) : 0) +
+                    (textRuns ? TextCallLocks() : 0);
+  const int lockers = (searchRuns ? 1 : 0) + (substringRuns ? 1 : 0) + (textRuns ? 1 : 0);
+  const int builds =
+      (substringRuns ? static_cast<int>(std::size(kSubstringCalls)) : 0) + (textRuns ? TextCallBuilds() : 0);
   return {
-      {"RegisterPluginVersion", kHostEventVersion, 2, 2},
-      {"PluginRegisterMethod", kHostEventRegister, 9, 2},
+      {"RegisterPluginVersion", kHostEventVersion, 3, 3},
+      {"PluginRegisterMethod", kHostEventRegister, kPluginMethodCount, 3},
       {"REALLockString", kHostEventLock, locks, lockers},
       {"REALUnlockString", kHostEventUnlock, locks, lockers},
-      {"REALBuildString", kHostEventBuild, builds, substringRuns ? 1 : 0},
+      {"REALBuildString", kHostEventBuild, builds, (substringRuns ? 1 : 0) + (textRuns ? 1 : 0)},
   };
 }
 
@@ -143,10 +195,10 @@ typedef StandInHostTest HostEntryFailures;
 ** skipped uses are exactly the ones whose entry was missing, each is asked
 ** for again at its next use, and once given an entry is kept. */
 TEST_F(HostEntryFailures, EachEntryWithheldOrAnsweredNullOnce) {
-  const Answers expected = RunCalls(SearchPlugin(), SubstringPlugin());
-  ASSERT_EQ(expected.searches.size(), std::size(kSearchCalls));
+  const Answers expected = RunCalls(SearchPlugin(), SubstringPlugin(), TextPlugin());
+  ASSERT_EQ(expected.searches.size(), std::size(kSearchCalls) + std::size(kTextCalls) - TextCallBuilds());
   for (bool withheld : {true, false}) {
-    for (const EntryUse &missing : EntryUses(true, true)) {
+    for (const EntryUse &missing : EntryUses(true, true, true)) {
       const std::string row = std::string(missing.name) + (withheld ? " withheld" : " answered null once");
       HostResetEntries();
       HostClearEvents();
@@ -156,30 +208,39 @@ TEST_F(HostEntryFailures, EachEntryWithheldOrAnsweredNullOnce) {
         HostAnswerNullTimes(missing.name, 1);
       const SearchPluginMethods search = FreshSearchPlugin();
       const SubstringPluginMethods substring = FreshSubstringPlugin();
+      const TextPluginMethods text = FreshTextPlugin();
       const int searchPlugin = search.plugin;
       const int substringPlugin = substring.plugin;
-      const Answers answers = RunCalls(search, substring);
+      const Answers answers = RunCalls(search, substring, text);
       const bool versionMissing = missing.kind == kHostEventVersion;
       const bool registrationMissing = missing.kind == kHostEventRegister;
 
       /* The search plug-in starts first, so a single null answer falls on it. */
       EXPECT_EQ(VersionsOf(searchPlugin), versionMissing ? std::vector<int32_t>{} : std::vector<int32_t>{5}) << row;
-      EXPECT_EQ(VersionsOf(substringPlugin),
-                versionMissing && withheld ? std::vector<int32_t>{} : std::vector<int32_t>{5})
-          << row;
+      for (int later : {substringPlugin, text.plugin})
+        EXPECT_EQ(VersionsOf(later), versionMissing && withheld ? std::vector<int32_t>{} : std::vector<int32_t>{5})
+            << row;
       std::vector<std::string> searchDeclarations = SearchDeclarations();
       std::vector<std::string> substringDeclarations = SubstringDeclarations();
+      std::vector<std::string> textDeclarations = TextDeclarations();
       if (registrationMissing && withheld) {
         searchDeclarations.clear();
         substringDeclarations.clear();
+        textDeclarations.clear();
       } else if (registrationMissing) {
         searchDeclarations.erase(searchDeclarations.begin());
       }
       EXPECT_EQ(DeclarationsOf(searchPlugin), searchDeclarations) << row;
       EXPECT_EQ(DeclarationsOf(substringPlugin), substringDeclarations) << row;
+      EXPECT_EQ(DeclarationsOf(text.plugin), textDeclarations) << row;
 
       if (registrationMissing) {
         EXPECT_TRUE(withheld || answers.cuts == expected.cuts) << row;
+        /* Without its check type the search plug-in's calls are left out;
+        ** the text plug-in's answers come last. */
+        const size_t textAnswers = std::size(kTextCalls) - TextCallBuilds();
+        const std::vector<int32_t> expectedText(expected.searches.end() - textAnswers, expected.searches.end());
+        EXPECT_EQ(answers.searches, withheld ? std::vector<int32_t>{} : expectedText) << row;
       } else {
         EXPECT_EQ(answers.searches, expected.searches) << row;
         if (missing.kind == kHostEventBuild) {
@@ -196,7 +257,8 @@ TEST_F(HostEntryFailures, EachEntryWithheldOrAnsweredNullOnce) {
 
       /* kel_InStrCheckType is the first registration, and the search calls
       ** need it. */
-      for (const EntryUse &entry : EntryUses(!registrationMissing, !(registrationMissing && withheld))) {
+      const bool laterRun = !(registrationMissing && withheld);
+      for (const EntryUse &entry : EntryUses(!registrationMissing, laterRun, laterRun)) {
         const std::string what = row + ": " + entry.name;
         if (entry.kind == missing.kind) {
           EXPECT_EQ(CountEvents(entry.kind), static_cast<size_t>(withheld ? 0 : entry.uses - 1)) << what;
@@ -217,15 +279,17 @@ TEST_F(HostEntryFailures, EachEntryWithheldOrAnsweredNullOnce) {
   }
 }
 
-/* Thousands of calls across all nine methods, with null, empty and short
+/* Thousands of calls across all fifteen methods, with null, empty and short
 ** strings and Starts and Lengths at the edges: afterwards no string is left
 ** locked, and the host holds exactly the strings made for the calls plus one
 ** result for every substring call. */
 TEST_F(HostEntryFailures, LongRunLeavesNothingLockedAndNoStringBehind) {
   const SearchPluginMethods search = FreshSearchPlugin();
   const SubstringPluginMethods substring = FreshSubstringPlugin();
+  const TextPluginMethods text = FreshTextPlugin();
   ASSERT_NE(search.inStr, nullptr);
   ASSERT_NE(substring.mid, nullptr);
+  ASSERT_NE(text.cutB, nullptr);
   const std::string texts[] = {"",
                                "a",
                                "A",
@@ -241,7 +305,7 @@ TEST_F(HostEntryFailures, LongRunLeavesNothingLockedAndNoStringBehind) {
                                "\xB1\xB2\xFF",
                                "abc\x82"};
   std::vector<HostString> pool = {nullptr};
-  for (const std::string &text : texts) pool.push_back(HostNewString(text));
+  for (const std::string &bytes : texts) pool.push_back(HostNewString(bytes));
   const size_t made = HostLiveStringCount();
   const int32_t edges[] = {INT32_MIN, -1, 0, 1, 2, 3, 4, 7, INT32_MAX};
   const int32_t checkTypes[] = {0, 1, 2, -1, 65536, 65537};
@@ -253,7 +317,7 @@ TEST_F(HostEntryFailures, LongRunLeavesNothingLockedAndNoStringBehind) {
   size_t expectedEntryCalls = 0;
   const int kCalls = 20000;
   for (int call = 0; call < kCalls; ++call) {
-    const uint32_t method = NextRandom(&state) % 9;
+    const uint32_t method = NextRandom(&state) % kPluginMethodCount;
     HostString source = pool[NextRandom(&state) % pool.size()];
     HostString find = pool[NextRandom(&state) % pool.size()];
     const int32_t start = edges[NextRandom(&state) % std::size(edges)];
@@ -276,14 +340,34 @@ TEST_F(HostEntryFailures, LongRunLeavesNothingLockedAndNoStringBehind) {
       case 6: substring.midB(source, start); break;
       case 7: substring.lenMid(source, start, length); break;
       case 8: substring.lenMidB(source, start, length); break;
+      case 9: text.checkType(checkTypes[NextRandom(&state) % std::size(checkTypes)]); break;
+      case 10:
+        text.len(source);
+        expectedEntryCalls += 2;
+        break;
+      case 11:
+        text.inStrRev(source, find);
+        expectedEntryCalls += bothFilled ? 4 : 0;
+        break;
+      case 12:
+        text.startInStrRev(start, source, find);
+        expectedEntryCalls += bothFilled && start >= 1 ? 4 : 0;
+        break;
+      case 13:
+        text.nextInStrB(start, source, find);
+        expectedEntryCalls +=
+            bothFilled && start >= 1 && static_cast<size_t>(start) <= HostStringBytes(source).size() ? 4 : 0;
+        break;
+      case 14: text.cutB(source, start, length); break;
     }
-    if (method >= 5) {
+    if (IsCut(static_cast<PluginMethod>(method))) {
       ++cuts;
       expectedEntryCalls += 3;
     }
     for (HostString string : pool) ASSERT_EQ(HostLockBalance(string), 0) << "call " << call << ", method " << method;
   }
   search.checkType(0);
+  text.checkType(0);
   HostSetRecording(true);
   EXPECT_EQ(HostEntryCallCount(), expectedEntryCalls);
   EXPECT_EQ(HostLiveStringCount(), made + cuts);
@@ -300,22 +384,27 @@ TEST_F(HostEntryFailures, WithoutAResolverNothingIsFetched) {
   HostWithholdResolver(true);
   const SearchPluginMethods search = FreshSearchPlugin();
   const SubstringPluginMethods substring = FreshSubstringPlugin();
+  const TextPluginMethods text = FreshTextPlugin();
   HostWithholdResolver(false);
   EXPECT_TRUE(DeclarationsOf(search.plugin).empty());
   EXPECT_TRUE(DeclarationsOf(substring.plugin).empty());
+  EXPECT_TRUE(DeclarationsOf(text.plugin).empty());
   EXPECT_EQ(HostResolveCount("PluginRegisterMethod"), 0);
   typedef void(KEL_CDECL * PluginMain)(EntryResolver);
-  for (int plugin : {search.plugin, substring.plugin})
+  for (int plugin : {search.plugin, substring.plugin, text.plugin})
     reinterpret_cast<PluginMain>(HostPluginExport(plugin, "REALPluginMain"))(HostResolver());
   /* Registered outside a load, the methods belong to no plug-in index; the
   ** latest registration of a name wins. */
   SearchPluginMethods started = search;
   SubstringPluginMethods startedSubstring = substring;
-  started.plugin = startedSubstring.plugin = -1;
+  TextPluginMethods startedText = text;
+  started.plugin = startedSubstring.plugin = startedText.plugin = -1;
   FindMethods(&started);
   FindMethods(&startedSubstring);
+  FindMethods(&startedText);
   ASSERT_NE(started.inStr, nullptr);
   ASSERT_NE(startedSubstring.mid, nullptr);
+  ASSERT_NE(startedText.cutB, nullptr);
   HostString source = HostNewString(
       "xA\x82\x41"
       "A\x82\x61");
@@ -324,6 +413,10 @@ TEST_F(HostEntryFailures, WithoutAResolverNothingIsFetched) {
   EXPECT_EQ(started.inStr(source, find), 4);
   EXPECT_EQ(HostEntryCallCount(), 4u);
   EXPECT_EQ(HostStringBytes(startedSubstring.mid(source, 5)), "\x82\x61");
+  HostClearEvents();
+  EXPECT_EQ(startedText.inStrRev(source, find), 4);
+  EXPECT_EQ(HostEntryCallCount(), 4u);
+  EXPECT_EQ(HostStringBytes(startedText.cutB(source, 5, 3)), "A\x82\x61");
   EXPECT_EQ(HostLockBalance(source), 0);
 }
 

@@ -1,5 +1,5 @@
 /*
-** Every method of both plug-ins over short and long texts, each string
+** Every method of the three plug-ins over short and long texts, each string
 ** ending on the last byte before an inaccessible page and lying in read-only
 ** pages: a read past the end of a source or a find, or a write into either,
 ** crashes the sweep instead of passing unseen.
@@ -288,6 +288,88 @@ void SweepSearches(const std::string &text, bool everything) {
   EXPECT_EQ(Hex(HostStringBytes(source)), Hex(text)) << "a search changed its source";
 }
 
+/* One text plug-in search with recording off, held to the model and to
+** its locks: both strings locked and unlocked when the model says the call
+** locks, the host not called otherwise. */
+void CheckedTextSearch(const TextPluginMethods &plugin, PluginMethod method, int32_t start, HostString source,
+                       HostString find, const std::string &text, const std::string &findBytes, int32_t checkType) {
+  ModelSearchState state = {static_cast<int16_t>(checkType)};
+  plugin.checkType(checkType);
+  int32_t expected;
+  bool locks;
+  if (method == kNextInStrB) {
+    locks = ModelNextInStrBLocks(start, &text, &findBytes);
+    expected = ModelNextInStrB(&state, start, &text, &findBytes);
+  } else {
+    locks = ModelSearchLocks(method == kInStrRev ? 1 : start, &text, &findBytes);
+    expected = method == kInStrRev ? ModelInStrRev(&state, &text, &findBytes)
+                                   : ModelStartInStrRev(&state, start, &text, &findBytes);
+  }
+  const size_t callsBefore = HostEntryCallCount();
+  const int32_t answer = CallText(plugin, method, start, source, find);
+  ++gCalls;
+  /* The label is made only for a failure: the sweep makes millions of calls. */
+  auto label = [&]() {
+    return std::string(MethodName(method)) + "(" + std::to_string(start) + ")" + Context(text, findBytes) +
+           " with check type " + std::to_string(checkType);
+  };
+  EXPECT_EQ(answer, expected) << label();
+  EXPECT_EQ(HostEntryCallCount() - callsBefore, locks ? 4u : 0u) << label();
+  EXPECT_EQ(HostLockBalance(source), 0) << label();
+  EXPECT_EQ(HostLockBalance(find), 0) << label();
+}
+
+/* One kel_CutB call with recording on, held to the substring frame. The
+** plug-in is looked up by the caller: looking it up asks the processor
+** check of the variant under test, which is slow beside the call. */
+std::string CheckedCutB(const TextPluginMethods &plugin, HostString source, const std::string &text, int32_t start,
+                        int32_t count) {
+  HostClearEvents();
+  HostString result = plugin.cutB(source, start, count);
+  ++gCalls;
+  EXPECT_EQ(HostLockBalance(source), 0) << Label(kCutB, text, start, count);
+  EXPECT_EQ(SubstringFrameProblem(source, result), "") << Label(kCutB, text, start, count);
+  return HostStringBytes(result);
+}
+
+void SweepTextMethods(const std::string &text, bool everything) {
+  HostString source = HostNewString(text);
+  const uint32_t length = static_cast<uint32_t>(text.size());
+  const std::vector<uint32_t> starts = CharacterStarts(source, text);
+  const int32_t characters = static_cast<int32_t>(starts.size()) - 1;
+  const std::vector<int32_t> startValues = StartsFor(everything, length, characters);
+
+  const TextPluginMethods &plugin = TextPlugin();
+  HostClearEvents();
+  EXPECT_EQ(plugin.len(source), characters) << "kel_Len(" << Hex(text) << ")";
+  EXPECT_EQ(CountFrameProblem(source), "") << "kel_Len(" << Hex(text) << ")";
+  ++gCalls;
+  for (int32_t start : startValues) {
+    const bool byteInside = start >= 1 && static_cast<uint32_t>(start) <= length;
+    const int64_t bytesLeft = byteInside ? static_cast<int64_t>(length) - start + 1 : 0;
+    for (int32_t count : LengthsFor(bytesLeft, start <= 3 || bytesLeft <= 3))
+      EXPECT_EQ(Hex(CheckedCutB(plugin, source, text, start, count)), Hex(ModelCutB(&text, start, count)))
+          << Label(kCutB, text, start, count);
+  }
+
+  HostSetRecording(false);
+  for (const std::string &findBytes : FindsFor(text, starts, everything)) {
+    HostString find = HostNewString(findBytes);
+    for (int32_t checkType : {0, 2}) {
+      CheckedTextSearch(plugin, kInStrRev, 1, source, find, text, findBytes, checkType);
+      for (int32_t start : startValues) {
+        CheckedTextSearch(plugin, kStartInStrRev, start, source, find, text, findBytes, checkType);
+        CheckedTextSearch(plugin, kNextInStrB, start, source, find, text, findBytes, checkType);
+      }
+    }
+    EXPECT_EQ(Hex(HostStringBytes(find)), Hex(findBytes)) << "a search changed its find" << Context(text, findBytes);
+    if (::testing::Test::HasNonfatalFailure()) break;
+  }
+  plugin.checkType(0);
+  HostSetRecording(true);
+  EXPECT_EQ(Hex(HostStringBytes(source)), Hex(text)) << "a text method changed its source";
+}
+
 /* Every text of the sweep, short ones first, with whether it is swept in
 ** full. */
 struct SweptText {
@@ -355,6 +437,8 @@ TEST_F(GuardPageSweep, SubstringMethodsOverShortAndLongTexts) { SweepEveryText(S
 
 TEST_F(GuardPageSweep, SearchMethodsOverShortAndLongTexts) { SweepEveryText(SweepSearches, "search"); }
 
+TEST_F(GuardPageSweep, TextMethodsOverShortAndLongTexts) { SweepEveryText(SweepTextMethods, "text"); }
+
 /* A null handle reads as the empty text: every method answers 0 or the empty
 ** string; the searches lock nothing, the substring methods lock and unlock
 ** the null handle they were given. */
@@ -383,8 +467,33 @@ TEST_F(GuardPageSweep, NullHandlesInEveryPosition) {
         EXPECT_EQ(CheckedCut(nullptr, method, "", start, count), "");
         if (!TakesLength(method)) break;
       }
+    for (int32_t count : values) EXPECT_EQ(CheckedCutB(TextPlugin(), nullptr, "", start, count), "");
   }
   search.checkType(0);
+}
+
+/* The same for the text plug-in: its searches lock nothing for a null
+** handle, kel_Len locks and unlocks the null handle it was given. */
+TEST_F(GuardPageSweep, TextMethodsWithNullHandles) {
+  const TextPluginMethods &plugin = TextPlugin();
+  HostString text = HostNewString("a\x82\xA0");
+  const HostString sources[] = {nullptr, text};
+  for (int32_t start : StartsFor(true, 3, 2))
+    for (HostString source : sources)
+      for (HostString find : sources) {
+        if (source != nullptr && find != nullptr) continue;
+        HostClearEvents();
+        for (int32_t checkType : {0, 1, 2}) {
+          plugin.checkType(checkType);
+          for (PluginMethod method : {kInStrRev, kStartInStrRev, kNextInStrB})
+            EXPECT_EQ(CallText(plugin, method, start, source, find), 0) << MethodName(method);
+        }
+        EXPECT_EQ(HostEntryCallCount(), 0u) << "a text search with a null handle called the host";
+      }
+  HostClearEvents();
+  EXPECT_EQ(plugin.len(nullptr), 0);
+  EXPECT_EQ(CountFrameProblem(nullptr), "");
+  plugin.checkType(0);
 }
 
 } /* namespace */

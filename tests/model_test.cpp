@@ -2,8 +2,9 @@
 ** The loaded plug-ins against the reference model over every small input: every source of up to
 ** four bytes and every find of up to three over an alphabet that holds one
 ** byte of each kind that the search tells apart, every Start that matters and
-** the check types 0, 1 and 2; likewise every substring call over sources of
-** up to five bytes.
+** the check types 0, 1 and 2, for the search plug-in's and the text
+** plug-in's searches; likewise every substring call, kel_CutB and kel_Len
+** over sources of up to five bytes.
 */
 #include <gtest/gtest.h>
 
@@ -146,6 +147,84 @@ TEST(ModelAgainstPlugins, EverySmallSearch) {
   HostReleaseStrings();
 }
 
+/* The text plug-in's three searches, as the search plug-in's above. */
+TEST(ModelAgainstPlugins, EverySmallTextSearch) {
+  const TextPluginMethods &plugin = TextPlugin();
+  const std::vector<std::string> sources = AllTexts(kSearchAlphabet, 0, 4);
+  const std::vector<std::string> finds = AllTexts(kSearchAlphabet, 1, 3);
+  std::vector<HostString> sourceHandles, findHandles;
+  for (const std::string &source : sources) sourceHandles.push_back(HostNewString(source));
+  for (const std::string &find : finds) findHandles.push_back(HostNewString(find));
+  const std::string empty;
+  HostString emptyHandle = HostNewString(empty);
+
+  HostSetRecording(false);
+  HostClearEvents();
+  MismatchLog log = {0};
+  size_t lockingCalls = 0;
+  ModelSearchState model = ModelSearchStateAtLoad();
+  plugin.checkType(0);
+  for (size_t sourceIndex = 0; sourceIndex < sources.size(); ++sourceIndex) {
+    const std::string &source = sources[sourceIndex];
+    HostString sourceHandle = sourceHandles[sourceIndex];
+    const std::vector<int32_t> starts = StartsFor(source.size(), false);
+    for (size_t findIndex = 0; findIndex < finds.size(); ++findIndex) {
+      const std::string &find = finds[findIndex];
+      HostString findHandle = findHandles[findIndex];
+      for (int32_t checkType : {0, 2}) {
+        plugin.checkType(checkType);
+        ModelInStrCheckType(&model, checkType);
+        lockingCalls += ModelSearchLocks(1, &source, &find);
+        CompareNumber(&log, plugin.inStrRev(sourceHandle, findHandle), ModelInStrRev(&model, &source, &find),
+                      "kel_InStrRev", 1, &source, &find, checkType);
+        for (int32_t start : starts) {
+          lockingCalls += ModelSearchLocks(start, &source, &find) + ModelNextInStrBLocks(start, &source, &find);
+          CompareNumber(&log, plugin.startInStrRev(start, sourceHandle, findHandle),
+                        ModelStartInStrRev(&model, start, &source, &find), "kel_StartInStrRev", start, &source, &find,
+                        checkType);
+          CompareNumber(&log, plugin.nextInStrB(start, sourceHandle, findHandle),
+                        ModelNextInStrB(&model, start, &source, &find), "kel_NextInStrB", start, &source, &find,
+                        checkType);
+        }
+      }
+      /* 1 acts once; the kel_InStrRev behind it shows that it was used up. */
+      for (int32_t start : starts) {
+        for (PluginMethod method : {kStartInStrRev, kNextInStrB}) {
+          plugin.checkType(1);
+          ModelInStrCheckType(&model, 1);
+          const bool first = method == kNextInStrB ? ModelNextInStrBLocks(start, &source, &find)
+                                                   : ModelSearchLocks(start, &source, &find);
+          lockingCalls += first + ModelSearchLocks(1, &source, &find);
+          const int32_t expected = method == kNextInStrB ? ModelNextInStrB(&model, start, &source, &find)
+                                                         : ModelStartInStrRev(&model, start, &source, &find);
+          CompareNumber(&log, CallText(plugin, method, start, sourceHandle, findHandle), expected, MethodName(method),
+                        start, &source, &find, 1);
+          CompareNumber(&log, plugin.inStrRev(sourceHandle, findHandle), ModelInStrRev(&model, &source, &find),
+                        "then kel_InStrRev", 1, &source, &find, model.checkType);
+        }
+      }
+    }
+    /* A null find leaves check type 1 in place; an empty one uses it up. */
+    plugin.checkType(1);
+    ModelInStrCheckType(&model, 1);
+    CompareNumber(&log, plugin.nextInStrB(1, sourceHandle, nullptr), ModelNextInStrB(&model, 1, &source, nullptr),
+                  "kel_NextInStrB", 1, &source, nullptr, 1);
+    CompareNumber(&log, plugin.inStrRev(sourceHandle, emptyHandle), ModelInStrRev(&model, &source, &empty),
+                  "kel_InStrRev", 1, &source, &empty, 1);
+    lockingCalls += ModelSearchLocks(1, &source, &finds[1]);
+    CompareNumber(&log, plugin.inStrRev(sourceHandle, findHandles[1]), ModelInStrRev(&model, &source, &finds[1]),
+                  "then kel_InStrRev", 1, &source, &finds[1], 0);
+  }
+  EXPECT_EQ(log.count, 0) << "mismatches in all";
+  /* Each locking call locks and unlocks both strings; nothing else calls the host. */
+  EXPECT_EQ(HostEntryCallCount(), 4 * lockingCalls);
+  for (HostString handle : sourceHandles) EXPECT_EQ(HostLockBalance(handle), 0);
+  for (HostString handle : findHandles) EXPECT_EQ(HostLockBalance(handle), 0);
+  plugin.checkType(0);
+  HostSetRecording(true);
+  HostReleaseStrings();
+}
+
 /* Cutting a text into characters sees three kinds of byte: lead bytes
 ** (which are all trail bytes too), trail bytes that are no lead bytes, and
 ** the rest. One of each stands for all of its kind. */
@@ -198,6 +277,41 @@ TEST(ModelAgainstPlugins, EverySmallSubstring) {
   HostSetRecording(true);
 }
 
+/* kel_CutB and kel_Len over every small source, the null handle last: every
+** Start and Length from below 1 to past the end, and the extremes. */
+TEST(ModelAgainstPlugins, EverySmallCutAndCount) {
+  const TextPluginMethods &plugin = TextPlugin();
+  MismatchLog log = {0};
+  HostSetRecording(false);
+  std::vector<std::string> sources = AllTexts(kSubstringAlphabet, 0, 5);
+  for (size_t index = 0; index <= sources.size(); ++index) {
+    const std::string *source = index < sources.size() ? &sources[index] : nullptr;
+    HostString handle = source != nullptr ? HostNewString(*source) : nullptr;
+    const std::vector<int32_t> values = StartsFor(source != nullptr ? source->size() : 0, true);
+    HostClearEvents();
+    size_t cuts = 0;
+    for (int32_t start : values)
+      for (int32_t length : values) {
+        HostString result = plugin.cutB(handle, start, length);
+        ++cuts;
+        const std::string expected = ModelCutB(source, start, length);
+        if (result == nullptr || (handle != nullptr && result == handle) || HostStringBytes(result) != expected)
+          Mismatch(&log,
+                   "kel_CutB(" + Describe(source) + ", " + std::to_string(start) + ", " + std::to_string(length) + ")",
+                   Hex(expected), result == nullptr ? "a null handle" : Hex(HostStringBytes(result)));
+      }
+    const int32_t count = plugin.len(handle);
+    if (count != ModelLen(source))
+      Mismatch(&log, "kel_Len(" + Describe(source) + ")", std::to_string(ModelLen(source)), std::to_string(count));
+    /* Lock, unlock and build for each cut; lock and unlock for the count. */
+    EXPECT_EQ(HostEntryCallCount(), 3 * cuts + 2) << Describe(source);
+    EXPECT_EQ(HostLockBalance(handle), 0);
+    HostReleaseStrings();
+  }
+  EXPECT_EQ(log.count, 0) << "mismatches in all";
+  HostSetRecording(true);
+}
+
 /*
 ** Pieces that longer texts are made of: runs of ASCII (which the walks pass
 ** in blocks), letters of both cases, '@' and 0x5C, double-byte characters
@@ -239,6 +353,9 @@ static std::string RandomFind(uint32_t *state, const std::string &source) {
 TEST(ModelAgainstPlugins, LongerTexts) {
   const SearchPluginMethods &search = SearchPlugin();
   const SubstringPluginMethods &substring = SubstringPlugin();
+  const TextPluginMethods &text = TextPlugin();
+  ModelSearchState textModel = ModelSearchStateAtLoad();
+  text.checkType(0);
   MismatchLog log = {0};
   HostSetRecording(false);
   ModelSearchState model = ModelSearchStateAtLoad();
@@ -263,6 +380,18 @@ TEST(ModelAgainstPlugins, LongerTexts) {
       const int32_t byteStart = static_cast<int32_t>(1 + NextRandom(&state) % (bytes + 1));
       CompareNumber(&log, search.startInStrB(byteStart, sourceHandle, findHandle),
                     ModelStartInStrB(byteStart, &source, &find), "kel_StartInStrB", byteStart, &source, &find, 0);
+      text.checkType(checkType);
+      ModelInStrCheckType(&textModel, checkType);
+      CompareNumber(&log, text.inStrRev(sourceHandle, findHandle), ModelInStrRev(&textModel, &source, &find),
+                    "kel_InStrRev", 1, &source, &find, checkType);
+      for (int32_t start : starts)
+        CompareNumber(&log, text.startInStrRev(start, sourceHandle, findHandle),
+                      ModelStartInStrRev(&textModel, start, &source, &find), "kel_StartInStrRev", start, &source, &find,
+                      checkType);
+      for (int32_t start : {1, byteStart, bytes})
+        CompareNumber(&log, text.nextInStrB(start, sourceHandle, findHandle),
+                      ModelNextInStrB(&textModel, start, &source, &find), "kel_NextInStrB", start, &source, &find,
+                      checkType);
     }
     const int32_t positions[] = {1,
                                  chars,
@@ -273,10 +402,19 @@ TEST(ModelAgainstPlugins, LongerTexts) {
     for (PluginMethod method : {kMid, kMidB, kLenMid, kLenMidB})
       CompareSubstring(&log, substring, method, &source, sourceHandle, positions[NextRandom(&state) % 6],
                        positions[NextRandom(&state) % 6]);
+    const int32_t cutStart = positions[NextRandom(&state) % 6], cutLength = positions[NextRandom(&state) % 6];
+    const std::string cut = HostStringBytes(text.cutB(sourceHandle, cutStart, cutLength));
+    if (cut != ModelCutB(&source, cutStart, cutLength))
+      Mismatch(&log,
+               "kel_CutB(" + Hex(source) + ", " + std::to_string(cutStart) + ", " + std::to_string(cutLength) + ")",
+               Hex(ModelCutB(&source, cutStart, cutLength)), Hex(cut));
+    if (text.len(sourceHandle) != chars)
+      Mismatch(&log, "kel_Len(" + Hex(source) + ")", std::to_string(chars), std::to_string(text.len(sourceHandle)));
     if (round % 100 == 99) HostReleaseStrings();
   }
   EXPECT_EQ(log.count, 0) << "mismatches in all";
   search.checkType(0);
+  text.checkType(0);
   HostSetRecording(true);
   HostReleaseStrings();
 }

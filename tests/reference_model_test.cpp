@@ -1,6 +1,7 @@
 /*
 ** The reference model against answers worked out by hand: the split into
-** characters and every shared table of method answers. Run once, in the
+** characters and every shared table of method answers, the text plug-in's
+** included. Run once, in the
 ** unit tests; the model is then what the plug-ins are held to on every path.
 */
 #include <gtest/gtest.h>
@@ -74,4 +75,46 @@ TEST(ReferenceModel, ByteWiseSearchAndSubstrings) {
   const std::string a = "a";
   EXPECT_EQ(ModelStartInStrB(1, nullptr, &a), 0);
   EXPECT_EQ(ModelMid(nullptr, 1), "");
+}
+
+/* kel_InStrRev, kel_StartInStrRev or kel_NextInStrB on the model, with the
+** text plug-in's state; start is unused by kel_InStrRev. */
+static int32_t ModelTextSearch(ModelSearchState *state, PluginMethod method, int32_t start, const std::string *source,
+                               const std::string *find) {
+  switch (method) {
+    case kInStrRev: return ModelInStrRev(state, source, find);
+    case kStartInStrRev: return ModelStartInStrRev(state, start, source, find);
+    case kNextInStrB: return ModelNextInStrB(state, start, source, find);
+    default: return ModelLen(source);
+  }
+}
+
+TEST(ReferenceModel, TextMethods) {
+  for (const TextSearchCase &testCase : kTextSearchCases) {
+    ModelSearchState state = {static_cast<int16_t>(testCase.checkType)};
+    EXPECT_EQ(ModelTextSearch(&state, testCase.method, testCase.start, &testCase.source, &testCase.find),
+              testCase.answer)
+        << MethodName(testCase.method) << "(" << testCase.start << ", " << Hex(testCase.source) << ", "
+        << Hex(testCase.find) << ") with check type " << testCase.checkType;
+  }
+  for (const LenCase &testCase : kLenCases)
+    EXPECT_EQ(ModelLen(&testCase.source), testCase.answer) << Hex(testCase.source);
+  for (const CutCase &testCase : kCutCases)
+    EXPECT_EQ(Hex(ModelCutB(&testCase.source, testCase.start, testCase.length)), Hex(testCase.result))
+        << "kel_CutB(" << Hex(testCase.source) << ", " << testCase.start << ", " << testCase.length << ")";
+  EXPECT_EQ(ModelLen(nullptr), 0);
+  EXPECT_EQ(ModelCutB(nullptr, 1, 1), "");
+}
+
+TEST(ReferenceModel, TextCheckTypeSequence) {
+  ModelSearchState state = ModelSearchStateAtLoad();
+  int index = 0;
+  for (const CheckTypeStep &step : kTextCheckTypeSequence) {
+    if (step.setTo != INT32_MIN) ModelInStrCheckType(&state, step.setTo);
+    const std::string source = step.source != nullptr ? step.source : "", find = step.find;
+    const std::string *sourceOrNull = step.source != nullptr ? &source : nullptr;
+    EXPECT_EQ(ModelTextSearch(&state, step.method, step.start, sourceOrNull, &find), step.answer) << "step " << index;
+    EXPECT_EQ(state.checkType, step.after) << "step " << index;
+    ++index;
+  }
 }

@@ -1,4 +1,4 @@
-/* What a character is, and the walks over characters, on bytes alone. */
+/* What a character is, the walks over characters, and the character starts learnt from behind, on bytes alone. */
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/sjis.h"
+#include "tests/support/reference_model.h"
 #include "tests/support/test_bytes.h"
 
 /* Character sizes from position 0 onwards, as a text splits into characters. */
@@ -101,5 +102,83 @@ TEST(SjisWalks, StopAtTheCountTheTargetOrTheEnd) {
                               std::to_string(testCase.limit) + " from " + std::to_string(testCase.start);
     EXPECT_EQ(walk.position, testCase.position) << label;
     EXPECT_EQ(walk.count, testCase.count) << label;
+  }
+}
+
+/*
+** Character starts learnt from behind (the run of lead-range bytes before a
+** position) against the split from the first byte, at every position of
+** texts built to hurt them: every pair of byte values at both parities,
+** runs of lead-range bytes of every length up to past four words (the
+** reading's widest step) with and without a byte outside the range before
+** them and a trail byte or none behind, and random mixtures. From the
+** text's start, from every known character start as a floor, and for every
+** position as a search from the end meets them, right to left, carrying
+** its run, and out of order. Each text is an exact-size heap copy, so that
+** the sanitizers catch a read before its start or past its end.
+*/
+static void ExpectStartsFromBehind(const std::string &text) {
+  const uint32_t length = Size(text);
+  std::unique_ptr<uint8_t[]> copy(new uint8_t[length != 0 ? length : 1]);
+  memcpy(copy.get(), text.data(), length);
+  const uint8_t *bytes = copy.get();
+  std::vector<bool> begins(length + 1, false);
+  for (const ModelChar &character : ModelSplit(text)) begins[character.start] = true;
+  begins[length] = true;
+  std::vector<uint32_t> next(length + 1, length);
+  for (uint32_t position = length + 1; position-- > 0;)
+    next[position] = begins[position] ? position : next[position + 1];
+  for (uint32_t position = 0; position <= length; ++position) {
+    ASSERT_EQ(SjisCharStartAtOrAfter(bytes, length, position), next[position]) << Hex(text) << " at " << position;
+    for (uint32_t floor = position; floor-- > 0;) {
+      if (!begins[floor]) continue;
+      ASSERT_EQ(SjisCharStartFrom(bytes, length, floor, position), next[position])
+          << Hex(text) << " at " << position << " from " << floor;
+      if (position - floor > 9) break;
+    }
+  }
+  SjisLeadRun carried = {0, 0};
+  for (uint32_t position = length; position-- > 0;) {
+    ASSERT_EQ(SjisBeginsCharacter(bytes, position, &carried), begins[position]) << Hex(text) << " at " << position;
+    SjisLeadRun fresh = {0, 0};
+    ASSERT_EQ(SjisBeginsCharacter(bytes, position, &fresh), begins[position]) << Hex(text) << " at " << position;
+  }
+  /* Out of order, the run read afresh where it does not cover a position. */
+  uint32_t seed = length;
+  for (uint32_t round = 0; round < length; ++round) {
+    const uint32_t position = NextRandom(&seed) % length;
+    ASSERT_EQ(SjisBeginsCharacter(bytes, position, &carried), begins[position]) << Hex(text) << " at " << position;
+  }
+}
+
+TEST(SjisCharStarts, FromBehindAgreeWithTheSplitFromTheStart) {
+  for (int first = 0; first < 256; ++first) {
+    std::string text;
+    for (int second = 0; second < 256; second += 3) {
+      text.push_back(static_cast<char>(first));
+      text.push_back(static_cast<char>(second));
+    }
+    ExpectStartsFromBehind(text);
+    ExpectStartsFromBehind("\xA0" + text);
+    if (HasFatalFailure()) return;
+  }
+  for (const char *lead : {"\x88", "\x9F", "\x81\xFC"})
+    for (const char *before : {"", "a", "\x82 ", "\xA0"})
+      for (const char *behind : {"", "\x40", " ", "\x9F"})
+        for (size_t run = 0; run <= 70; ++run) {
+          std::string text = before;
+          while (text.size() < strlen(before) + run) text += lead;
+          text.resize(strlen(before) + run);
+          ExpectStartsFromBehind(text + behind);
+          if (HasFatalFailure()) return;
+        }
+  uint32_t seed = 1616;
+  const char alphabet[] = {'a', '\x82', '\xA0', '\x88', '\x9F', '\x40', ' ', '\x7F', '\xFD', '\xE0'};
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const uint32_t length = NextRandom(&seed) % 90;
+    for (uint32_t index = 0; index < length; ++index) text.push_back(alphabet[NextRandom(&seed) % sizeof alphabet]);
+    ExpectStartsFromBehind(text);
+    if (HasFatalFailure()) return;
   }
 }

@@ -12,6 +12,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/host_fixture.h"
 #include "tests/support/plugin_calls.h"
@@ -89,6 +90,61 @@ TEST_F(ShiftedCalls, SubstringsAnswerAsCalledPlainly) {
       EXPECT_EQ(Text(CallShifted(plugin.lenMid, shift, Word(source), Word(start), Word(700), 3)), lenMid) << label;
       EXPECT_EQ(Text(CallShifted(plugin.lenMidB, shift, Word(source), Word(start), Word(700), 3)), lenMidB) << label;
     }
+  }
+}
+
+TEST_F(ShiftedCalls, TextMethodsAnswerAsCalledPlainly) {
+  const TextPluginMethods &plugin = TextPlugin();
+  HostString source = HostNewString(LongSource());
+  auto Text = [](uintptr_t result) { return HostStringBytes(reinterpret_cast<HostString>(result)); };
+  const int32_t len = plugin.len(source);
+  for (uint32_t shift : kShifts)
+    EXPECT_EQ(static_cast<int32_t>(CallShifted(plugin.len, shift, Word(source), 0, 0, 1)), len)
+        << "shifted by " << shift;
+  /* The finds of the searches above, and 汕 in a run of 亜, where the search
+  ** from the end settles a block's candidates by the run's parity. */
+  std::string leads;
+  for (int round = 0; round < 400; ++round) leads += "\x88\x9F";
+  HostString leadSource = HostNewString(leads);
+  const char *const finds[] = {"\x83\x58", "\x83\x58\x83\x67", "e", "Ab\x82\x61", "@@", "\x40", "nowhere"};
+  struct Search {
+    HostString source;
+    const char *find;
+  };
+  std::vector<Search> searches;
+  for (const char *findText : finds) searches.push_back(Search{source, findText});
+  searches.push_back(Search{leadSource, "\x9F\x88"});
+  searches.push_back(Search{leadSource, "\x88\x9F"});
+  for (const Search &search : searches) {
+    HostString find = HostNewString(search.find);
+    const int32_t inStrRev = plugin.inStrRev(search.source, find);
+    const int32_t startInStrRev = plugin.startInStrRev(1500, search.source, find);
+    const int32_t nextInStrB = plugin.nextInStrB(101, search.source, find);
+    plugin.checkType(1);
+    const int32_t exact = plugin.inStrRev(search.source, find);
+    for (uint32_t shift : kShifts) {
+      const std::string label = Hex(search.find) + " shifted by " + std::to_string(shift);
+      EXPECT_EQ(static_cast<int32_t>(CallShifted(plugin.inStrRev, shift, Word(search.source), Word(find), 0, 2)),
+                inStrRev)
+          << label;
+      EXPECT_EQ(static_cast<int32_t>(
+                    CallShifted(plugin.startInStrRev, shift, Word(1500), Word(search.source), Word(find), 3)),
+                startInStrRev)
+          << label;
+      EXPECT_EQ(
+          static_cast<int32_t>(CallShifted(plugin.nextInStrB, shift, Word(101), Word(search.source), Word(find), 3)),
+          nextInStrB)
+          << label;
+      CallShifted(plugin.checkType, shift, Word(1), 0, 0, 1);
+      EXPECT_EQ(static_cast<int32_t>(CallShifted(plugin.inStrRev, shift, Word(search.source), Word(find), 0, 2)), exact)
+          << label << ", exact";
+    }
+  }
+  for (int32_t start : {1, 2, 1500, 3000}) {
+    const std::string cut = HostStringBytes(plugin.cutB(source, start, 700));
+    for (uint32_t shift : kShifts)
+      EXPECT_EQ(Text(CallShifted(plugin.cutB, shift, Word(source), Word(start), Word(700), 3)), cut)
+          << "from " << start << " shifted by " << shift;
   }
 }
 

@@ -67,7 +67,7 @@ else
   dist="$1"
   source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
   mkdir -p "$work/dist"
-  cp "$dist/KelInStr.dll" "$dist/KelMid.dll" "$dist/kelcall.exe" "$work/dist/"
+  cp "$dist/KelInStr.dll" "$dist/KelMid.dll" "$dist/KelText.dll" "$dist/kelcall.exe" "$work/dist/"
   ln -s "$source_dir/scripts" "$work/scripts"
   shown='Z:\\home\\you\\kel'
   wine_path=$(printf 'Z:%s' "$work" | sed 's|/|\\\\|g')

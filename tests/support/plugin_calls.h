@@ -1,13 +1,13 @@
 /*
-** The two plug-ins as a host program sees them, for the tests and the
-** plug-in fuzzer alike: the nine methods in the order the plug-ins register
+** The three plug-ins as a host program sees them, for the tests and the
+** plug-in fuzzer alike: the fifteen methods in the order the plug-ins register
 ** them, their declarations and function types, loading through our stand-in
 ** host by base name, one dispatch per plug-in, and what the host recorded of
 ** a call.
 **
-** A plug-in is named by its base name ("KelInStr", "KelMid", or another
-** build of the same sources, such as the fuzzer's traced twins), so any
-** build of either plug-in loads and is called the same way. Everything here
+** A plug-in is named by its base name ("KelInStr", "KelMid", "KelText", or
+** another build of the same sources, such as the fuzzer's traced twins), so
+** any build of a plug-in loads and is called the same way. Everything here
 ** works without GoogleTest; the instances the test programs share, whose
 ** loads are test expectations, are defined in tests/support/plugin_instances.cpp.
 */
@@ -23,7 +23,8 @@
 #include "host/stand_in_host.h"
 
 /* The search plug-in's five methods, then the substring plug-in's four,
-** each plug-in's in the order it registers them. */
+** then the text plug-in's six, each plug-in's in the order it registers
+** them. */
 enum PluginMethod {
   kCheckType,
   kInStr,
@@ -34,6 +35,12 @@ enum PluginMethod {
   kMidB,
   kLenMid,
   kLenMidB,
+  kTextCheckType,
+  kLen,
+  kInStrRev,
+  kStartInStrRev,
+  kNextInStrB,
+  kCutB,
   kPluginMethodCount
 };
 
@@ -52,24 +59,43 @@ inline constexpr PluginMethodText kPluginMethods[kPluginMethodCount] = {
     {"kel_MidB", "kel_MidB(Source as String, Start as Integer) as String"},
     {"kel_LenMid", "kel_LenMid(Source as string, Start as Integer, Length as Integer) as String"},
     {"kel_LenMidB", "kel_LenMidB(Source as string, Start as Integer, Length as Integer) as String"},
+    {"kel_TextCheckType", "kel_TextCheckType(Type as Integer)"},
+    {"kel_Len", "kel_Len(Source as String) as Integer"},
+    {"kel_InStrRev", "kel_InStrRev(Source as String, find as String) as Integer"},
+    {"kel_StartInStrRev", "kel_StartInStrRev(Start as Integer, Source as String, find as String) as Integer"},
+    {"kel_NextInStrB", "kel_NextInStrB(Start as Integer, Source as String, find as String) as Integer"},
+    {"kel_CutB", "kel_CutB(Source as String, Start as Integer, Length as Integer) as String"},
 };
 
 inline constexpr const char *kSearchPluginName = "KelInStr";
 inline constexpr const char *kSubstringPluginName = "KelMid";
+inline constexpr const char *kTextPluginName = "KelText";
 
 inline const char *MethodName(PluginMethod method) { return kPluginMethods[method].name; }
 
-/* The arguments each method takes, besides Source. */
-inline bool IsSubstringMethod(PluginMethod method) { return method >= kMid; }
-inline bool TakesFind(PluginMethod method) { return method != kCheckType && !IsSubstringMethod(method); }
+/* Which plug-in a method is in, and the arguments each takes besides
+** Source. kel_CutB takes its Start second, as the substring methods do. */
+inline bool IsSubstringMethod(PluginMethod method) { return method >= kMid && method <= kLenMidB; }
+inline bool IsTextMethod(PluginMethod method) { return method >= kTextCheckType; }
+inline bool IsCheckType(PluginMethod method) { return method == kCheckType || method == kTextCheckType; }
+/* The methods that answer a string. */
+inline bool IsCut(PluginMethod method) { return IsSubstringMethod(method) || method == kCutB; }
+inline bool TakesFind(PluginMethod method) { return !IsCheckType(method) && !IsCut(method) && method != kLen; }
 inline bool TakesStart(PluginMethod method) {
-  return method == kStartInStr || method == kStartInStrB || IsSubstringMethod(method);
+  return method == kStartInStr || method == kStartInStrB || IsCut(method) || method == kStartInStrRev ||
+         method == kNextInStrB;
 }
-inline bool TakesLength(PluginMethod method) { return method == kLenMid || method == kLenMidB; }
+inline bool TakesLength(PluginMethod method) { return method == kLenMid || method == kLenMidB || method == kCutB; }
 
 /* The character-wise searches lock their strings; the byte-wise ones never
 ** call the host. */
 inline bool IsCharacterWiseSearch(PluginMethod method) { return method == kInStr || method == kStartInStr; }
+
+/* The text plug-in's searches lock theirs as the character-wise searches
+** do, and use up its own check type of 1. */
+inline bool IsTextSearch(PluginMethod method) {
+  return method == kInStrRev || method == kStartInStrRev || method == kNextInStrB;
+}
 
 /* The declarations from first up to, not including, end. */
 inline std::vector<std::string> DeclarationsFrom(PluginMethod first, PluginMethod end) {
@@ -78,7 +104,8 @@ inline std::vector<std::string> DeclarationsFrom(PluginMethod first, PluginMetho
   return declarations;
 }
 inline std::vector<std::string> SearchDeclarations() { return DeclarationsFrom(kCheckType, kMid); }
-inline std::vector<std::string> SubstringDeclarations() { return DeclarationsFrom(kMid, kPluginMethodCount); }
+inline std::vector<std::string> SubstringDeclarations() { return DeclarationsFrom(kMid, kTextCheckType); }
+inline std::vector<std::string> TextDeclarations() { return DeclarationsFrom(kTextCheckType, kPluginMethodCount); }
 
 /* The method functions' types, as the declarations give them: each Integer a
 ** 32-bit signed value, each String a host string. */
@@ -87,6 +114,7 @@ typedef int32_t(KEL_CDECL *SearchMethod)(HostString source, HostString find);
 typedef int32_t(KEL_CDECL *StartSearchMethod)(int32_t start, HostString source, HostString find);
 typedef HostString(KEL_CDECL *MidMethod)(HostString source, int32_t start);
 typedef HostString(KEL_CDECL *LenMidMethod)(HostString source, int32_t start, int32_t length);
+typedef int32_t(KEL_CDECL *CountMethod)(HostString source);
 
 /* One loaded instance of the search plug-in. plugin is the host's index for
 ** it, -1 when it did not load, and then error says why. A method the
@@ -113,6 +141,19 @@ struct SubstringPluginMethods {
   LenMidMethod lenMidB;
 };
 
+/* One loaded instance of the text plug-in, likewise. */
+struct TextPluginMethods {
+  std::string baseName;
+  int plugin;
+  std::string error;
+  CheckTypeMethod checkType;
+  CountMethod len;
+  SearchMethod inStrRev;
+  StartSearchMethod startInStrRev;
+  StartSearchMethod nextInStrB;
+  LenMidMethod cutB;
+};
+
 template <typename Method>
 inline void FindMethod(int plugin, PluginMethod method, Method *function) {
   *function = reinterpret_cast<Method>(HostFindMethod(MethodName(method), plugin));
@@ -131,6 +172,15 @@ inline void FindMethods(SubstringPluginMethods *methods) {
   FindMethod(methods->plugin, kMidB, &methods->midB);
   FindMethod(methods->plugin, kLenMid, &methods->lenMid);
   FindMethod(methods->plugin, kLenMidB, &methods->lenMidB);
+}
+
+inline void FindMethods(TextPluginMethods *methods) {
+  FindMethod(methods->plugin, kTextCheckType, &methods->checkType);
+  FindMethod(methods->plugin, kLen, &methods->len);
+  FindMethod(methods->plugin, kInStrRev, &methods->inStrRev);
+  FindMethod(methods->plugin, kStartInStrRev, &methods->startInStrRev);
+  FindMethod(methods->plugin, kNextInStrB, &methods->nextInStrB);
+  FindMethod(methods->plugin, kCutB, &methods->cutB);
 }
 
 /*
@@ -186,6 +236,10 @@ inline SubstringPluginMethods LoadSubstringPlugin(const char *baseName, bool fre
   return LoadInstance<SubstringPluginMethods>(baseName, fresh, variant);
 }
 
+inline TextPluginMethods LoadTextPlugin(const char *baseName, bool fresh, const PluginVariant *variant = nullptr) {
+  return LoadInstance<TextPluginMethods>(baseName, fresh, variant);
+}
+
 /* For the GoogleTest programs (tests/support/plugin_instances.cpp): the
 ** instances most tests share, loaded once per process and base name, and
 ** fresh instances; a load that fails is a test failure. Without a base
@@ -195,8 +249,10 @@ inline SubstringPluginMethods LoadSubstringPlugin(const char *baseName, bool fre
 ** its path. */
 const SearchPluginMethods &SearchPlugin(const char *baseName = nullptr);
 const SubstringPluginMethods &SubstringPlugin(const char *baseName = nullptr);
+const TextPluginMethods &TextPlugin(const char *baseName = nullptr);
 SearchPluginMethods FreshSearchPlugin(const char *baseName = nullptr);
 SubstringPluginMethods FreshSubstringPlugin(const char *baseName = nullptr);
+TextPluginMethods FreshTextPlugin(const char *baseName = nullptr);
 
 /* One call of a search method; start reaches only the two that take one.
 ** kel_InStrCheckType answers nothing and is called on its own. */
@@ -207,6 +263,19 @@ inline int32_t CallSearch(const SearchPluginMethods &plugin, PluginMethod method
     case kStartInStr: return plugin.startInStr(start, source, find);
     case kInStrB: return plugin.inStrB(source, find);
     case kStartInStrB: return plugin.startInStrB(start, source, find);
+    default: return 0;
+  }
+}
+
+/* One call of a text method that answers a number: kel_Len, or one of the
+** three searches (start reaches only the two that take one). */
+inline int32_t CallText(const TextPluginMethods &plugin, PluginMethod method, int32_t start, HostString source,
+                        HostString find) {
+  switch (method) {
+    case kLen: return plugin.len(source);
+    case kInStrRev: return plugin.inStrRev(source, find);
+    case kStartInStrRev: return plugin.startInStrRev(start, source, find);
+    case kNextInStrB: return plugin.nextInStrB(start, source, find);
     default: return 0;
   }
 }
@@ -288,6 +357,17 @@ inline std::string SubstringFrameProblem(HostString source, HostString result) {
   const uint8_t *address = static_cast<const uint8_t *>(build.address);
   if (address < text || address + build.count > text + source->length)
     return "built the result from bytes outside the source";
+  return std::string();
+}
+
+/* What is wrong with the entry calls of one kel_Len call, or the empty
+** string: the very handle given is locked and unlocked once each, null
+** included, and nothing else is called. */
+inline std::string CountFrameProblem(HostString source) {
+  const std::vector<HostEvent> calls = EntryCalls();
+  if (calls.size() != 2 || calls[0].kind != kHostEventLock || calls[0].handle != source ||
+      calls[1].kind != kHostEventUnlock || calls[1].handle != source)
+    return "did not lock and unlock the source once each, and call nothing else";
   return std::string();
 }
 

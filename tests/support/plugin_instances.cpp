@@ -72,6 +72,15 @@ const SubstringPluginMethods &SubstringPlugin(const char *baseName) {
   return found->second;
 }
 
+const TextPluginMethods &TextPlugin(const char *baseName) {
+  static std::map<std::string, TextPluginMethods> loaded;
+  const PluginVariant *variant = VariantFor(baseName);
+  const std::string name = FileFor(baseName, kTextPluginName, variant);
+  auto found = loaded.find(name);
+  if (found == loaded.end()) found = loaded.emplace(name, Loaded(LoadTextPlugin(name.c_str(), false, variant))).first;
+  return found->second;
+}
+
 SearchPluginMethods FreshSearchPlugin(const char *baseName) {
   const PluginVariant *variant = VariantFor(baseName);
   return Loaded(LoadSearchPlugin(FileFor(baseName, kSearchPluginName, variant).c_str(), true, variant));
@@ -80,4 +89,9 @@ SearchPluginMethods FreshSearchPlugin(const char *baseName) {
 SubstringPluginMethods FreshSubstringPlugin(const char *baseName) {
   const PluginVariant *variant = VariantFor(baseName);
   return Loaded(LoadSubstringPlugin(FileFor(baseName, kSubstringPluginName, variant).c_str(), true, variant));
+}
+
+TextPluginMethods FreshTextPlugin(const char *baseName) {
+  const PluginVariant *variant = VariantFor(baseName);
+  return Loaded(LoadTextPlugin(FileFor(baseName, kTextPluginName, variant).c_str(), true, variant));
 }

@@ -154,3 +154,63 @@ std::string ModelMidB(const std::string *source, int32_t start) { return ByteRan
 std::string ModelLenMidB(const std::string *source, int32_t start, int32_t length) {
   return ByteRange(source, start, length);
 }
+
+/* ---- The text plug-in ------------------------------------------------------------ */
+
+int32_t ModelLen(const std::string *source) {
+  return source == nullptr ? 0 : static_cast<int32_t>(ModelSplit(*source).size());
+}
+
+/* The number of the last character up to the start-th (of any, when the
+** text has fewer) at which the find begins; a match may run on past it. */
+static int32_t LastCharSearch(int32_t start, const std::string &source, const std::string &find, int16_t checkType) {
+  const bool folds = FindFolds(checkType, find);
+  int32_t number = 1, last = 0;
+  for (size_t at = 0; at < source.size() && number <= start; at += ModelCharSize(source, at), ++number)
+    if (FindsAt(source, at, find, folds)) last = number;
+  return last;
+}
+
+int32_t ModelStartInStrRev(ModelSearchState *state, int32_t start, const std::string *source, const std::string *find) {
+  if (source == nullptr || find == nullptr) return 0;
+  const int32_t answer =
+      ModelSearchLocks(start, source, find) ? LastCharSearch(start, *source, *find, state->checkType) : 0;
+  if (state->checkType == 1) state->checkType = 0;
+  return answer;
+}
+
+int32_t ModelInStrRev(ModelSearchState *state, const std::string *source, const std::string *find) {
+  return ModelStartInStrRev(state, INT32_MAX, source, find);
+}
+
+bool ModelNextInStrBLocks(int32_t start, const std::string *source, const std::string *find) {
+  return source != nullptr && find != nullptr && start >= 1 && static_cast<size_t>(start) <= source->size() &&
+         !find->empty();
+}
+
+/* The byte position of the first character that begins at or after byte
+** start at which the find begins. */
+int32_t ModelNextInStrB(ModelSearchState *state, int32_t start, const std::string *source, const std::string *find) {
+  if (source == nullptr || find == nullptr) return 0;
+  int32_t answer = 0;
+  if (ModelNextInStrBLocks(start, source, find)) {
+    const bool folds = FindFolds(state->checkType, *find);
+    for (size_t at = 0; at < source->size() && answer == 0; at += ModelCharSize(*source, at))
+      if (at + 1 >= static_cast<size_t>(start) && FindsAt(*source, at, *find, folds))
+        answer = static_cast<int32_t>(at + 1);
+  }
+  if (state->checkType == 1) state->checkType = 0;
+  return answer;
+}
+
+/* Every character that lies whole inside bytes start .. start + length - 1,
+** counted in 64 bits so that no Length wraps. */
+std::string ModelCutB(const std::string *source, int32_t start, int32_t length) {
+  if (source == nullptr || start < 1 || length < 1) return std::string();
+  const int64_t first = static_cast<int64_t>(start) - 1, end = first + length;
+  std::string result;
+  for (const ModelChar &character : ModelSplit(*source))
+    if (static_cast<int64_t>(character.start) >= first && static_cast<int64_t>(character.start + character.size) <= end)
+      result.append(*source, character.start, character.size);
+  return result;
+}

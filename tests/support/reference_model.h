@@ -1,5 +1,5 @@
 /*
-** The reference model: what each of the nine methods answers, written as
+** The reference model: what each of the fifteen methods answers, written as
 ** plainly as possible and independently of the plug-ins' code, for the
 ** tests and the fuzzers to hold the plug-ins against.
 **
@@ -57,5 +57,18 @@ std::string ModelMid(const std::string *source, int32_t start);
 std::string ModelLenMid(const std::string *source, int32_t start, int32_t length);
 std::string ModelMidB(const std::string *source, int32_t start);
 std::string ModelLenMidB(const std::string *source, int32_t start, int32_t length);
+
+/* The text plug-in. Its check type has the values and life of the search
+** plug-in's, in a state of its own (a ModelSearchState set by
+** ModelInStrCheckType). Its searches match as ModelStartInStr does; the
+** reverse ones lock as ModelSearchLocks says, kel_NextInStrB as
+** ModelNextInStrBLocks says; kel_Len and kel_CutB lock their source always,
+** null included, and leave the check type alone. */
+int32_t ModelLen(const std::string *source);
+int32_t ModelInStrRev(ModelSearchState *state, const std::string *source, const std::string *find);
+int32_t ModelStartInStrRev(ModelSearchState *state, int32_t start, const std::string *source, const std::string *find);
+int32_t ModelNextInStrB(ModelSearchState *state, int32_t start, const std::string *source, const std::string *find);
+bool ModelNextInStrBLocks(int32_t start, const std::string *source, const std::string *find);
+std::string ModelCutB(const std::string *source, int32_t start, int32_t length);
 
 #endif

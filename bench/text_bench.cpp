@@ -1,0 +1,306 @@
+/*
+** The text plug-in's benchmark cases (text_bench.h). Answers are known
+** before timing, from the bytes, by the plain step rule (bench_text.h),
+** and each contender's first answer is checked against them.
+*/
+#include "bench/text_bench.h"
+
+#include <stdlib.h>
+#include <string.h>
+#include <windows.h>
+
+#include <memory>
+
+#include "bench/bench_results.h"
+#include "bench/bench_text.h"
+#include "bench/win32_comparators.h"
+#include "host/stand_in_host.h"
+
+namespace {
+
+/* ---- Builds ------------------------------------------------------------------ */
+
+const char *const kVariants[] = {"portable", "sse2", "avx2", "twoway"};
+
+bool Exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string NameOf(const char *method, const std::string &label) {
+  return label.empty() ? std::string(method) : std::string(method) + " [" + label + "]";
+}
+
+/* ---- Known answers ------------------------------------------------------------- */
+
+/* Where find begins a character of text, exact: 1-based byte and character
+** positions, one pair a match. */
+struct Match {
+  int64_t byte;
+  int64_t character;
+};
+
+std::vector<Match> PlainMatches(const std::string &text, const std::string &find) {
+  const uint8_t *bytes = reinterpret_cast<const uint8_t *>(text.data());
+  std::vector<Match> matches;
+  int64_t character = 1;
+  for (size_t position = 0; position < text.size(); position += PlainCharSize(bytes, text.size(), position)) {
+    if (text.compare(position, find.size(), find) == 0)
+      matches.push_back(Match{static_cast<int64_t>(position) + 1, character});
+    ++character;
+  }
+  return matches;
+}
+
+int64_t ByteSum(const std::vector<Match> &matches) {
+  int64_t sum = 0;
+  for (const Match &match : matches) sum += match.byte;
+  return sum;
+}
+
+int64_t CharacterSum(const std::vector<Match> &matches) {
+  int64_t sum = 0;
+  for (const Match &match : matches) sum += match.character;
+  return sum;
+}
+
+/* ---- Comparators of their own ---------------------------------------------------- */
+
+typedef size_t(__cdecl *MbsLenFunction)(const unsigned char *text);
+
+/* msvcrt's _mbslen, fetched by name as the other comparators' functions are
+** (the code page was set to 932 by PrepareWin32Comparators). */
+MbsLenFunction MbsLen() {
+  const HMODULE msvcrt = GetModuleHandleA("msvcrt.dll");
+  void *function = msvcrt != nullptr ? reinterpret_cast<void *>(GetProcAddress(msvcrt, "_mbslen")) : nullptr;
+  if (function == nullptr) {
+    fprintf(stderr, "bench: msvcrt.dll has no _mbslen\n");
+    exit(1);
+  }
+  return reinterpret_cast<MbsLenFunction>(function);
+}
+
+/* The characters of code page 932 text as the code-page API counts them:
+** the UTF-16 units it would write, with no buffer to write them to. */
+Contender DecodeCount(const BenchString &text, int64_t expected) {
+  return SummingContender("decode count", false, expected, std::vector<BenchString>{text},
+                          [](const BenchString &source) {
+                            return int64_t(MultiByteToWideChar(932, 0, reinterpret_cast<const char *>(source.bytes),
+                                                               static_cast<int>(source.length), nullptr, 0));
+                          });
+}
+
+/* _mbslen wants a terminating NUL, which host strings do not have: a copy
+** with one, kept as long as the contender. */
+Contender MbsLenCount(const BenchString &text, int64_t expected) {
+  const auto copy = std::make_shared<std::string>(reinterpret_cast<const char *>(text.bytes), text.length);
+  const MbsLenFunction mbslen = MbsLen();
+  return SummingContender("mbcs _mbslen", false, expected,
+                          std::vector<const unsigned char *>{reinterpret_cast<const unsigned char *>(copy->c_str())},
+                          [copy, mbslen](const unsigned char *source) { return int64_t(mbslen(source)); });
+}
+
+/* ---- Running ---------------------------------------------------------------------- */
+
+bool Wanted(const TextCaseSettings &settings, const std::string &id) {
+  return settings.only.empty() || id.find(settings.only) != std::string::npos;
+}
+
+void Run(BenchCase *benchCase, const TimingSettings &timing, FILE *results) {
+  ReportCase(*benchCase, TimeSideBySide(benchCase->contenders, timing), results);
+  benchCase->contenders.clear();
+  HostReleaseStrings();
+}
+
+void AddLen(std::vector<Contender> *contenders, const std::vector<TextBuild> &builds, const BenchString &text,
+            int64_t expected) {
+  for (const TextBuild &build : builds) {
+    const CountMethod len = build.methods.len;
+    contenders->push_back(SummingContender(NameOf("kel_Len", build.label), true, expected,
+                                           std::vector<BenchString>{text},
+                                           [len](const BenchString &source) { return int64_t(len(source.handle)); }));
+  }
+}
+
+void AddInStrRev(std::vector<Contender> *contenders, const std::vector<TextBuild> &builds, const BenchString &text,
+                 const BenchString &find, int64_t expected) {
+  for (const TextBuild &build : builds) {
+    const SearchMethod inStrRev = build.methods.inStrRev;
+    const HostString findHandle = find.handle;
+    contenders->push_back(SummingContender(
+        NameOf("kel_InStrRev", build.label), true, expected, std::vector<BenchString>{text},
+        [inStrRev, findHandle](const BenchString &source) { return int64_t(inStrRev(source.handle, findHandle)); }));
+  }
+}
+
+void AddInStr(std::vector<Contender> *contenders, const PluginBuilds &siblings, const BenchString &text,
+              const BenchString &find, int64_t expected) {
+  for (const SearchBuild &build : siblings.search) {
+    if (build.label != "" && build.label != "portable" && build.label != "sse2" && build.label != "avx2") continue;
+    const SearchMethod inStr = build.methods.inStr;
+    const HostString findHandle = find.handle;
+    contenders->push_back(SummingContender(
+        NameOf("kel_InStr", build.label), true, expected, std::vector<BenchString>{text},
+        [inStr, findHandle](const BenchString &source) { return int64_t(inStr(source.handle, findHandle)); }));
+  }
+}
+
+/* 亜 (0x88 0x9F) repeated to size bytes. */
+std::string Leads(size_t size) {
+  std::string text;
+  text.reserve(size);
+  while (text.size() < size) text += "\x88\x9F";
+  text.resize(size);
+  return text;
+}
+
+/* The only build that the machine's own path runs, for the cases that time
+** sizes rather than builds. */
+std::vector<TextBuild> Deliverable(const std::vector<TextBuild> &builds) {
+  return std::vector<TextBuild>{builds.front()};
+}
+
+} /* namespace */
+
+std::vector<TextBuild> LoadTextBuilds() {
+  std::vector<TextBuild> builds;
+  for (int index = -1; index < static_cast<int>(sizeof kVariants / sizeof *kVariants); ++index) {
+    const std::string label = index < 0 ? std::string() : kVariants[index];
+    const std::string baseName = std::string(kTextPluginName) + (label.empty() ? "" : "_" + label);
+    const std::string path = HostPluginPath(baseName.c_str());
+    if (!label.empty() && !Exists(path)) continue;
+    TextBuild build{label, LoadTextPlugin(baseName.c_str(), false)};
+    if (build.methods.plugin < 0 || build.methods.cutB == nullptr) {
+      fprintf(stderr, "bench: %s: %s\n", baseName.c_str(),
+              build.methods.plugin < 0 ? build.methods.error.c_str() : "lacks a method");
+      exit(1);
+    }
+    builds.push_back(build);
+  }
+  return builds;
+}
+
+void AddNextInStrBFindAll(std::vector<Contender> *contenders, const std::vector<TextBuild> &builds,
+                          const BenchString &text, const BenchString &find) {
+  const std::string bytes(reinterpret_cast<const char *>(text.bytes), text.length);
+  const std::string findBytes(reinterpret_cast<const char *>(find.bytes), find.length);
+  const int64_t expected = ByteSum(PlainMatches(bytes, findBytes));
+  for (const TextBuild &build : builds) {
+    /* Exact, as the comparators are; a 2 lasts through the whole loop. */
+    build.methods.checkType(2);
+    const StartSearchMethod nextInStrB = build.methods.nextInStrB;
+    const HostString findHandle = find.handle;
+    contenders->push_back(SummingContender(
+        NameOf("kel_NextInStrB", build.label), true, expected, std::vector<BenchString>{text},
+        [nextInStrB, findHandle](const BenchString &source) {
+          int64_t sum = 0;
+          for (int32_t position = 0; (position = nextInStrB(position + 1, source.handle, findHandle)) != 0;)
+            sum += position;
+          return sum;
+        }));
+  }
+}
+
+void RunTextCases(const std::vector<TextBuild> &builds, const PluginBuilds &siblings, const std::string &dictionary,
+                  const TextCaseSettings &settings) {
+  const TimingSettings &timing = settings.timing;
+  const std::string text = settings.quick ? BenchTextOfSize(dictionary, 1u << 20) : dictionary;
+  const int64_t characters = PlainCharCount(text, text.size());
+
+  BenchCase len{"len", "table", "kel_Len over " + SizeText(text.size()), text.size(), {}};
+  if (Wanted(settings, len.id)) {
+    const BenchString source = NewBenchString(text);
+    AddLen(&len.contenders, builds, source, characters);
+    len.contenders.push_back(DecodeCount(source, characters));
+    len.contenders.push_back(MbsLenCount(source, characters));
+    const std::vector<BenchString> read{source};
+    len.contenders.push_back(ReadPass(read, ReadPassAnswer(read)));
+    Run(&len, timing, settings.results);
+  }
+
+  /* 舜 (0x8F 0x77) occurs nowhere in the dictionary, not even across a
+  ** character boundary: placed first for the search from the end, last for
+  ** the one from the start, each passes the whole text to its one match. */
+  const std::string kanji = "\x8F\x77";
+  BenchCase rev{
+      "rev",
+      "table",
+      "kel_InStrRev, one match near the start of " + SizeText(text.size() + 2) + "; kel_InStr, one near the end",
+      text.size() + 2,
+      {}};
+  if (Wanted(settings, rev.id)) {
+    const std::string first = kanji + text, last = text + kanji;
+    if (PlainMatches(first, kanji).size() != 1 || PlainMatches(last, kanji).size() != 1) {
+      fprintf(stderr, "bench: the kanji occurs in the dictionary\n");
+      exit(1);
+    }
+    const std::vector<BenchString> read{NewBenchString(first)};
+    AddInStrRev(&rev.contenders, builds, read.front(), NewBenchString(kanji), 1);
+    AddInStr(&rev.contenders, siblings, NewBenchString(last), NewBenchString(kanji), characters + 1);
+    rev.contenders.push_back(ReadPass(read, ReadPassAnswer(read)));
+    Run(&rev, timing, settings.results);
+  }
+
+  /* の (0x82 0xCC), the commonest hiragana of the dictionary's headwords. */
+  const std::string no = "\x82\xCC";
+  const std::vector<Match> matches = PlainMatches(text, no);
+  BenchCase nextAll{"next-all",
+                    "table",
+                    "find-all loop over " + SizeText(text.size()) + ", exact, " + std::to_string(matches.size()) +
+                        " hits of a hiragana",
+                    text.size(),
+                    {}};
+  if (Wanted(settings, nextAll.id)) {
+    const BenchString source = NewBenchString(text), find = NewBenchString(no);
+    AddNextInStrBFindAll(&nextAll.contenders, builds, source, find);
+    nextAll.contenders.push_back(DecodeFindAll(source, find, CharacterSum(matches)));
+    nextAll.contenders.push_back(MbcsFindAll(source, find, CharacterSum(matches)));
+    const std::vector<BenchString> read{source};
+    nextAll.contenders.push_back(ReadPass(read, ReadPassAnswer(read)));
+    TimingSettings once = timing;
+    once.minimumRounds = 1;
+    Run(&nextAll, once, settings.results);
+  }
+
+  /* Time per byte on lead-range bytes only, by size: every size in one
+  ** case, so that the rounds interleave them and a ratio between two sizes
+  ** compares samples taken a moment apart. */
+  const std::string han = "\x9F\x88";
+  BenchCase sweep{"leads", "leads",
+                  "亜 (0x88 0x9F) repeated, 1 to " + std::string(settings.quick ? "2" : "8") +
+                      " MiB: kel_Len, and kel_InStrRev for 汕",
+                  1u << 20, {}};
+  if (Wanted(settings, sweep.id)) {
+    const BenchString find = NewBenchString(han);
+    for (const char *method : {"kel_Len", "kel_InStrRev"}) {
+      for (size_t mebibytes = 1; mebibytes <= (settings.quick ? 2u : 8u); mebibytes *= 2) {
+        const std::string leads = Leads(mebibytes << 20);
+        const BenchString source = NewBenchString(leads);
+        std::vector<Contender> one;
+        if (method[4] == 'L')
+          AddLen(&one, Deliverable(builds), source, static_cast<int64_t>(leads.size() / 2));
+        else
+          AddInStrRev(&one, Deliverable(builds), source, find, 0);
+        one.back().name = std::string(method) + " " + SizeText(leads.size());
+        sweep.contenders.push_back(one.back());
+      }
+    }
+    Run(&sweep, timing, settings.results);
+  }
+
+  /* The find-all loop on the same text: quadratic, so small sizes only. */
+  const std::string kanjiA = "\x88\x9F";
+  for (size_t kibibytes = 16; kibibytes <= (settings.quick ? 32u : 64u); kibibytes *= 2) {
+    const std::string leads = Leads(kibibytes << 10);
+    BenchCase loop{"leads-loop-" + std::to_string(kibibytes << 10),
+                   "leads",
+                   "find-all loop for 亜 over 亜 x " + std::to_string(leads.size() / 2),
+                   leads.size(),
+                   {}};
+    if (!Wanted(settings, loop.id)) continue;
+    const BenchString source = NewBenchString(leads), find = NewBenchString(kanjiA);
+    AddNextInStrBFindAll(&loop.contenders, Deliverable(builds), source, find);
+    loop.contenders.push_back(DecodeFindAll(source, find, CharacterSum(PlainMatches(leads, kanjiA))));
+    TimingSettings once = timing;
+    once.minimumRounds = 1;
+    Run(&loop, once, settings.results);
+  }
+  for (const TextBuild &build : builds) build.methods.checkType(0);
+}

@@ -1,0 +1,256 @@
+/*
+** The text plug-in as the host loads and calls it: its registrations, the
+** hand-worked rows with the frame of every call (what it locks, what it
+** builds), its own check type, and its searches held to the search
+** plug-in's: the last match at or before a Start, and every match of a
+** loop, are those that kel_StartInStr finds.
+*/
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/host_fixture.h"
+#include "tests/support/method_cases.h"
+#include "tests/support/plugin_calls.h"
+#include "tests/support/reference_model.h"
+#include "tests/support/test_bytes.h"
+
+namespace {
+
+typedef StandInHostTest TextPluginStart;
+
+TEST_F(TextPluginStart, AnnouncesVersionFiveAndRegistersSixMethodsInOrder) {
+  const int plugin = FreshTextPlugin().plugin;
+  EXPECT_EQ(VersionsOf(plugin), std::vector<int32_t>{5});
+  EXPECT_EQ(DeclarationsOf(plugin), TextDeclarations());
+  for (const HostRegisteredMethod &method : HostMethods()) {
+    if (method.plugin != plugin) continue;
+    EXPECT_NE(method.function, nullptr) << method.declaration;
+    EXPECT_EQ(method.setter, nullptr) << method.declaration;
+  }
+}
+
+TEST_F(TextPluginStart, RegistersNothingWithoutTheRegistrationEntry) {
+  HostWithholdEntry("PluginRegisterMethod", true);
+  const int plugin = FreshTextPlugin().plugin;
+  HostResetEntries();
+  EXPECT_TRUE(DeclarationsOf(plugin).empty());
+}
+
+TEST_F(TextPluginStart, RegistersWithoutTheVersionEntry) {
+  HostWithholdEntry("RegisterPluginVersion", true);
+  const int plugin = FreshTextPlugin().plugin;
+  HostResetEntries();
+  EXPECT_EQ(DeclarationsOf(plugin), TextDeclarations());
+}
+
+/* Whether a text search call with these arguments locks its two strings. */
+bool TextSearchLocks(PluginMethod method, int32_t start, const std::string *source, const std::string *find) {
+  if (method == kNextInStrB) return ModelNextInStrBLocks(start, source, find);
+  return ModelSearchLocks(method == kInStrRev ? 1 : start, source, find);
+}
+
+std::string Label(PluginMethod method, int32_t start, const std::string &source, const std::string &find) {
+  return std::string(MethodName(method)) + "(" + std::to_string(start) + ", " + Hex(source) + ", " + Hex(find) + ")";
+}
+
+class TextMethods : public StandInHostTest {
+ protected:
+  void TearDown() override {
+    TextPlugin().checkType(0);
+    StandInHostTest::TearDown();
+  }
+};
+
+TEST_F(TextMethods, SearchesAnswerTheRowsAndLockSourceThenFind) {
+  const TextPluginMethods &plugin = TextPlugin();
+  for (const TextSearchCase &testCase : kTextSearchCases) {
+    plugin.checkType(testCase.checkType);
+    HostString source = HostNewString(testCase.source);
+    HostString find = HostNewString(testCase.find);
+    HostClearEvents();
+    EXPECT_EQ(CallText(plugin, testCase.method, testCase.start, source, find), testCase.answer)
+        << Label(testCase.method, testCase.start, testCase.source, testCase.find) << " with check type "
+        << testCase.checkType;
+    const bool locks = TextSearchLocks(testCase.method, testCase.start, &testCase.source, &testCase.find);
+    EXPECT_EQ(SearchFrameProblem(locks, source, find), "")
+        << Label(testCase.method, testCase.start, testCase.source, testCase.find);
+  }
+}
+
+TEST_F(TextMethods, NullHandlesLockNothing) {
+  const TextPluginMethods &plugin = TextPlugin();
+  HostString text = HostNewString("abc");
+  for (PluginMethod method : {kInStrRev, kStartInStrRev, kNextInStrB})
+    for (HostString source : {static_cast<HostString>(nullptr), text})
+      for (HostString find : {static_cast<HostString>(nullptr), text}) {
+        if (source != nullptr && find != nullptr) continue;
+        HostClearEvents();
+        EXPECT_EQ(CallText(plugin, method, 1, source, find), 0) << MethodName(method);
+        EXPECT_TRUE(EntryCalls().empty()) << MethodName(method) << " called the host with a null handle";
+      }
+}
+
+TEST_F(TextMethods, CheckTypeSequence) {
+  const TextPluginMethods &plugin = TextPlugin();
+  plugin.checkType(0);
+  int index = 0;
+  for (const CheckTypeStep &step : kTextCheckTypeSequence) {
+    if (step.setTo != INT32_MIN) plugin.checkType(step.setTo);
+    HostString source = step.source != nullptr ? HostNewString(step.source) : nullptr;
+    HostString find = HostNewString(step.find);
+    EXPECT_EQ(CallText(plugin, step.method, step.start, source, find), step.answer) << "step " << index;
+    ++index;
+  }
+}
+
+/* Each plug-in keeps its own check type, and kel_CutB, like kel_Len, leaves
+** a 1 in place. */
+TEST_F(TextMethods, TheCheckTypeIsThePluginsOwn) {
+  const TextPluginMethods &text = TextPlugin();
+  const SearchPluginMethods &search = SearchPlugin();
+  HostString abc = HostNewString("ABCabc"), upper = HostNewString("B");
+  text.checkType(0);
+  search.checkType(2);
+  EXPECT_EQ(text.inStrRev(abc, upper), 5);
+  EXPECT_EQ(search.inStr(abc, upper), 2);
+  search.checkType(0);
+  text.checkType(2);
+  EXPECT_EQ(text.inStrRev(abc, upper), 2);
+  EXPECT_EQ(search.inStr(abc, HostNewString("b")), 2);
+  search.checkType(1);
+  EXPECT_EQ(text.inStrRev(abc, upper), 2) << "kel_InStrCheckType(1) reached the text plug-in";
+  EXPECT_EQ(search.inStr(abc, HostNewString("b")), 5);
+  text.checkType(1);
+  EXPECT_EQ(HostStringBytes(text.cutB(abc, 1, 3)), "ABC");
+  EXPECT_EQ(text.len(abc), 6);
+  EXPECT_EQ(text.inStrRev(abc, upper), 2);
+  EXPECT_EQ(text.inStrRev(abc, upper), 5);
+  search.checkType(0);
+}
+
+TEST_F(TextMethods, LenCountsCharactersAndLocksOnce) {
+  const TextPluginMethods &plugin = TextPlugin();
+  for (const LenCase &testCase : kLenCases) {
+    HostString source = HostNewString(testCase.source);
+    HostClearEvents();
+    EXPECT_EQ(plugin.len(source), testCase.answer) << Hex(testCase.source);
+    EXPECT_EQ(CountFrameProblem(source), "") << Hex(testCase.source);
+  }
+  HostClearEvents();
+  EXPECT_EQ(plugin.len(nullptr), 0);
+  EXPECT_EQ(CountFrameProblem(nullptr), "") << "the null handle";
+}
+
+/* Calls once and checks the substring frame; returns the result's bytes. */
+std::string CutAndCheckFrame(HostString source, int32_t start, int32_t length) {
+  HostClearEvents();
+  HostString result = TextPlugin().cutB(source, start, length);
+  EXPECT_EQ(SubstringFrameProblem(source, result), "")
+      << "kel_CutB(" << Hex(HostStringBytes(source)) << ", " << start << ", " << length << ")";
+  return HostStringBytes(result);
+}
+
+TEST_F(TextMethods, CutBTakesWholeCharactersAndBuildsFromTheSource) {
+  for (const CutCase &testCase : kCutCases) {
+    HostString source = HostNewString(testCase.source);
+    EXPECT_EQ(Hex(CutAndCheckFrame(source, testCase.start, testCase.length)), Hex(testCase.result))
+        << "kel_CutB(" << Hex(testCase.source) << ", " << testCase.start << ", " << testCase.length << ")";
+  }
+  HostString empty = HostNewString("");
+  for (HostString source : {static_cast<HostString>(nullptr), empty})
+    for (int32_t start : {INT32_MIN, -1, 0, 1, 2, INT32_MAX})
+      for (int32_t length : {INT32_MIN, 0, 1, INT32_MAX}) EXPECT_EQ(CutAndCheckFrame(source, start, length), "");
+}
+
+TEST_F(TextMethods, AnswerTheSameWithoutLockEntries) {
+  HostWithholdEntry("REALLockString", true);
+  HostWithholdEntry("REALUnlockString", true);
+  const TextPluginMethods plugin = FreshTextPlugin();
+  HostString source = HostNewString(kPathText), find = HostNewString("\\");
+  HostClearEvents();
+  EXPECT_EQ(plugin.inStrRev(source, find), 5);
+  EXPECT_EQ(plugin.startInStrRev(4, source, find), 3);
+  EXPECT_EQ(plugin.nextInStrB(4, source, find), 6);
+  EXPECT_EQ(plugin.len(source), 10);
+  EXPECT_EQ(HostEntryCallCount(), 0u);
+  /* A null answer is not kept: once the entries are there, they are used. */
+  HostResetEntries();
+  HostClearEvents();
+  EXPECT_EQ(plugin.inStrRev(source, find), 5);
+  EXPECT_EQ(plugin.len(source), 10);
+  EXPECT_EQ(HostEntryCallCount(), 6u);
+  EXPECT_EQ(HostLockBalance(source), 0);
+}
+
+TEST_F(TextMethods, CutBGivesANullHandleWithoutTheBuildEntry) {
+  HostWithholdEntry("REALBuildString", true);
+  const TextPluginMethods plugin = FreshTextPlugin();
+  HostString source = HostNewString(
+      "a\x82\xA0"
+      "b");
+  EXPECT_EQ(plugin.cutB(source, 1, 3), nullptr);
+  EXPECT_EQ(plugin.cutB(source, 9, 3), nullptr);
+  EXPECT_EQ(HostLockBalance(source), 0);
+  HostResetEntries();
+  EXPECT_EQ(HostStringBytes(plugin.cutB(source, 1, 3)), "a\x82\xA0");
+}
+
+/*
+** The two plug-ins agree on what a match is: over many texts, the matches
+** that a loop of kel_StartInStr finds are the answers of kel_StartInStrRev
+** from every Start (the last at or before it) and, by byte position, the
+** answers of a loop of kel_NextInStrB, from every byte; under both check
+** types.
+*/
+TEST_F(TextMethods, SearchesAgreeWithTheSearchPlugin) {
+  const TextPluginMethods &text = TextPlugin();
+  const SearchPluginMethods &search = SearchPlugin();
+  HostSetRecording(false);
+  uint32_t seed = 16;
+  const char alphabet[] = {'a', 'A', '\\', '\x82', '\x95', '\x5C', '\xA0', '\x61', '\x88', '\x9F', ' '};
+  for (int round = 0; round < 600; ++round) {
+    std::string source, find;
+    const uint32_t length = NextRandom(&seed) % (round % 10 == 0 ? 300 : 40);
+    for (uint32_t index = 0; index < length; ++index) source.push_back(alphabet[NextRandom(&seed) % sizeof alphabet]);
+    const uint32_t findLength = 1 + NextRandom(&seed) % 3;
+    if (length >= findLength && NextRandom(&seed) % 2 == 0)
+      find = source.substr(NextRandom(&seed) % (length - findLength + 1), findLength);
+    else
+      for (uint32_t index = 0; index < findLength; ++index)
+        find.push_back(alphabet[NextRandom(&seed) % sizeof alphabet]);
+    HostString sourceHandle = HostNewString(source), findHandle = HostNewString(find);
+    const std::vector<ModelChar> chars = ModelSplit(source);
+    for (int32_t checkType : {0, 2}) {
+      text.checkType(checkType);
+      search.checkType(checkType);
+      /* Every match by character number, from kel_StartInStr. */
+      std::vector<int32_t> matches;
+      for (int32_t at = search.startInStr(1, sourceHandle, findHandle); at > 0;
+           at = search.startInStr(at + 1, sourceHandle, findHandle))
+        matches.push_back(at);
+      const std::string label = Hex(source) + " for " + Hex(find) + " with check type " + std::to_string(checkType);
+      size_t next = 0;
+      int32_t last = 0;
+      for (int32_t start = 1; start <= static_cast<int32_t>(chars.size()) + 1; ++start) {
+        while (next < matches.size() && matches[next] <= start) last = matches[next++];
+        ASSERT_EQ(text.startInStrRev(start, sourceHandle, findHandle), last) << label << " from " << start;
+      }
+      ASSERT_EQ(text.inStrRev(sourceHandle, findHandle), matches.empty() ? 0 : matches.back()) << label;
+      /* The same matches by byte position, from every byte a loop may start at. */
+      std::vector<int32_t> bytes;
+      for (int32_t at : matches) bytes.push_back(static_cast<int32_t>(chars[static_cast<size_t>(at) - 1].start) + 1);
+      size_t first = 0;
+      for (int32_t start = 1; start <= static_cast<int32_t>(length) + 1; ++start) {
+        while (first < bytes.size() && bytes[first] < start) ++first;
+        ASSERT_EQ(text.nextInStrB(start, sourceHandle, findHandle), first < bytes.size() ? bytes[first] : 0)
+            << label << " from byte " << start;
+      }
+    }
+    if (round % 50 == 49) HostReleaseStrings();
+  }
+  search.checkType(0);
+}
+
+} /* namespace */
