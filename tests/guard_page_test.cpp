@@ -123,9 +123,11 @@ std::string Label(PluginMethod method, const std::string &text, int32_t start, i
 }
 
 /* One substring call with recording on, held to its frame
-** (tests/support/plugin_calls.h). Gives the result's bytes. */
+** (tests/support/plugin_calls.h). Gives the result's bytes. The plug-in is
+** looked up once: the lookup asks the environment and the processor, which
+** costs more than a call. */
 std::string CheckedCut(HostString source, PluginMethod method, const std::string &text, int32_t start, int32_t count) {
-  const SubstringPluginMethods &plugin = SubstringPlugin();
+  static const SubstringPluginMethods &plugin = SubstringPlugin();
   HostClearEvents();
   HostString result = CallSubstring(plugin, method, source, start, count);
   ++gCalls;
@@ -133,6 +135,14 @@ std::string CheckedCut(HostString source, PluginMethod method, const std::string
   EXPECT_EQ(HostEntryCallCount(), 3u) << Label(method, text, start, count);
   EXPECT_EQ(SubstringFrameProblem(source, result), "") << Label(method, text, start, count);
   return HostStringBytes(result);
+}
+
+/* A cut against the model's; the label and the hex only for a failure,
+** since the sweep makes hundreds of thousands of cuts. */
+void ExpectCut(const std::string &got, const std::string &wanted, PluginMethod method, const std::string &text,
+               int32_t start, int32_t count) {
+  if (got != wanted)
+    ADD_FAILURE() << Label(method, text, start, count) << " gave " << Hex(got) << ", the model " << Hex(wanted);
 }
 
 /* Where the characters of the text begin, by the model, with kel_Mid from
@@ -143,8 +153,7 @@ std::vector<uint32_t> CharacterStarts(HostString source, const std::string &text
   for (const ModelChar &character : ModelSplit(text)) starts.push_back(static_cast<uint32_t>(character.start));
   starts.push_back(static_cast<uint32_t>(text.size()));
   for (int32_t number = 1; static_cast<size_t>(number) <= starts.size(); ++number)
-    EXPECT_EQ(Hex(CheckedCut(source, kMid, text, number, 0)), Hex(ModelMid(&text, number)))
-        << Label(kMid, text, number, 0);
+    ExpectCut(CheckedCut(source, kMid, text, number, 0), ModelMid(&text, number), kMid, text, number, 0);
   return starts;
 }
 
@@ -158,20 +167,18 @@ void SweepSubstrings(const std::string &text, bool everything) {
     const bool startsInside = start >= 1 && start <= characters;
     /* CharacterStarts has asked kel_Mid for every character and one more. */
     if (start < 1 || start > characters + 1) {
-      EXPECT_EQ(Hex(CheckedCut(source, kMid, text, start, 0)), Hex(ModelMid(&text, start)))
-          << Label(kMid, text, start, 0);
+      ExpectCut(CheckedCut(source, kMid, text, start, 0), ModelMid(&text, start), kMid, text, start, 0);
     }
-    EXPECT_EQ(Hex(CheckedCut(source, kMidB, text, start, 0)), Hex(ModelMidB(&text, start)))
-        << Label(kMidB, text, start, 0);
+    ExpectCut(CheckedCut(source, kMidB, text, start, 0), ModelMidB(&text, start), kMidB, text, start, 0);
     const int64_t charactersLeft = startsInside ? characters - start + 1 : 0;
     for (int32_t count : LengthsFor(charactersLeft, start <= 3 || charactersLeft <= 3))
-      EXPECT_EQ(Hex(CheckedCut(source, kLenMid, text, start, count)), Hex(ModelLenMid(&text, start, count)))
-          << Label(kLenMid, text, start, count);
+      ExpectCut(CheckedCut(source, kLenMid, text, start, count), ModelLenMid(&text, start, count), kLenMid, text, start,
+                count);
     const bool byteInside = start >= 1 && static_cast<uint32_t>(start) <= length;
     const int64_t bytesLeft = byteInside ? static_cast<int64_t>(length) - start + 1 : 0;
     for (int32_t count : LengthsFor(bytesLeft, start <= 3 || bytesLeft <= 3))
-      EXPECT_EQ(Hex(CheckedCut(source, kLenMidB, text, start, count)), Hex(ModelLenMidB(&text, start, count)))
-          << Label(kLenMidB, text, start, count);
+      ExpectCut(CheckedCut(source, kLenMidB, text, start, count), ModelLenMidB(&text, start, count), kLenMidB, text,
+                start, count);
   }
   EXPECT_EQ(Hex(HostStringBytes(source)), Hex(text)) << "a substring method changed its source";
 }
@@ -258,7 +265,8 @@ void SweepSearches(const std::string &text, bool everything) {
   for (const std::string &findBytes : FindsFor(text, starts, everything)) {
     HostString find = HostNewString(findBytes);
     for (int32_t checkType : {0, 2}) {
-      const std::vector<int32_t> answers = SweepCharacterSearch(source, find, text, findBytes, starts, startValues, checkType);
+      const std::vector<int32_t> answers =
+          SweepCharacterSearch(source, find, text, findBytes, starts, startValues, checkType);
       const int32_t fromFirst = characters >= 1 && answers[1] != kNotAsked ? answers[1] : 0;
       plugin.checkType(checkType);
       EXPECT_EQ(plugin.inStr(source, find), fromFirst) << "kel_InStr" << Context(text, findBytes);
@@ -275,11 +283,11 @@ void SweepSearches(const std::string &text, bool everything) {
       const size_t callsBefore = HostEntryCallCount();
       const int32_t answer = plugin.startInStrB(start, source, find);
       ++gCalls;
-      EXPECT_EQ(answer, ModelStartInStrB(start, &text, &findBytes)) << "kel_StartInStrB(" << start << ")" << Context(text, findBytes);
+      EXPECT_EQ(answer, ModelStartInStrB(start, &text, &findBytes))
+          << "kel_StartInStrB(" << start << ")" << Context(text, findBytes);
       EXPECT_EQ(HostEntryCallCount(), callsBefore) << "kel_StartInStrB called the host";
     }
-    EXPECT_EQ(plugin.inStrB(source, find), ModelInStrB(&text, &findBytes))
-        << "kel_InStrB" << Context(text, findBytes);
+    EXPECT_EQ(plugin.inStrB(source, find), ModelInStrB(&text, &findBytes)) << "kel_InStrB" << Context(text, findBytes);
     ++gCalls;
     EXPECT_EQ(Hex(HostStringBytes(find)), Hex(findBytes)) << "a search changed its find" << Context(text, findBytes);
     if (::testing::Test::HasNonfatalFailure()) break;
