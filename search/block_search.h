@@ -76,7 +76,10 @@ static RangeScan FindInBlocks(const uint8_t *text, uint32_t length, RangeScan sc
   const uint32_t tail = findLength - 1;
   const uint32_t firstOffset = keys->offsets[0], secondOffset = keys->offsets[1];
   const uint8_t firstKey = keys->bytes[0], secondKey = keys->bytes[1];
-  const bool firstEitherCase = keys->eitherCase[0], secondEitherCase = keys->eitherCase[1];
+  /* Known false at compile time where the strategy does not fold, so that
+  ** the exact kernels test no case in their loop. */
+  const bool firstEitherCase = FoldsCase(kStrategy) && keys->eitherCase[0];
+  const bool secondEitherCase = FoldsCase(kStrategy) && keys->eitherCase[1];
   /* Keys on every byte of a find of one or two bytes decide alone, but for
   ** a confirmed find, where a key may be a second byte that the either-case
   ** test let through. */
