@@ -75,7 +75,10 @@ static RangeScan FindInBlocks(const uint8_t *text, uint32_t length, RangeScan sc
   const uint32_t kBytes = Blocks::kBytes;
   const uint32_t tail = findLength - 1;
   const uint32_t firstOffset = keys->offsets[0], secondOffset = keys->offsets[1];
-  const uint8_t firstKey = keys->bytes[0], secondKey = keys->bytes[1];
+  /* The keys are read where they are tested: on the 32-bit target the
+  ** vector registers are too few to hold them, and a byte is rebroadcast
+  ** from memory for less than a register spilled elsewhere. */
+  const uint8_t *keyBytes = keys->bytes;
   /* Known false at compile time where the strategy does not fold, so that
   ** the exact kernels test no case in their loop. */
   const bool firstEitherCase = FoldsCase(kStrategy) && keys->eitherCase[0];
@@ -87,8 +90,8 @@ static RangeScan FindInBlocks(const uint8_t *text, uint32_t length, RangeScan sc
   uint32_t position = scan.resume, count = 0, secondByte = 0;
   for (; BlockFits(length, position, kBytes, tail, kCharacters); position += kBytes) {
     const uint8_t *block = text + position;
-    Bits candidates = CandidateBits<Blocks>(block + firstOffset, firstKey, firstEitherCase) &
-                      CandidateBits<Blocks>(block + secondOffset, secondKey, secondEitherCase);
+    Bits candidates = CandidateBits<Blocks>(block + firstOffset, keyBytes[0], firstEitherCase) &
+                      CandidateBits<Blocks>(block + secondOffset, keyBytes[1], secondEitherCase);
     /* Every block's bits, as in the walk of the vector paths (lanes.h). */
     Bits starts = 0;
     uint32_t behind = 0;
