@@ -73,18 +73,44 @@ static const char kSearchAlphabet[] =
     "aA@\x82"
     "1";
 
-TEST(ModelAgainstPlugins, EverySmallSearch) {
-  const SearchPluginMethods &plugin = SearchPlugin();
-  const std::vector<std::string> sources = AllTexts(kSearchAlphabet, 0, 4);
-  const std::vector<std::string> finds = AllTexts(kSearchAlphabet, 1, 3);
+/* Every small source and find of the search alphabet as host strings, with
+** an empty one, and the host recording nothing but its counts. */
+struct SmallSearches {
+  std::vector<std::string> sources, finds;
   std::vector<HostString> sourceHandles, findHandles;
-  for (const std::string &source : sources) sourceHandles.push_back(HostNewString(source));
-  for (const std::string &find : finds) findHandles.push_back(HostNewString(find));
-  const std::string empty;
-  HostString emptyHandle = HostNewString(empty);
+  std::string empty;
+  HostString emptyHandle;
+};
 
+static SmallSearches NewSmallSearches() {
+  SmallSearches small;
+  small.sources = AllTexts(kSearchAlphabet, 0, 4);
+  small.finds = AllTexts(kSearchAlphabet, 1, 3);
+  for (const std::string &source : small.sources) small.sourceHandles.push_back(HostNewString(source));
+  for (const std::string &find : small.finds) small.findHandles.push_back(HostNewString(find));
+  small.emptyHandle = HostNewString(small.empty);
   HostSetRecording(false);
   HostClearEvents();
+  return small;
+}
+
+/* Each locking call locks and unlocks both strings; nothing else calls the
+** host. */
+static void EndSmallSearches(const SmallSearches &small, size_t lockingCalls) {
+  EXPECT_EQ(HostEntryCallCount(), 4 * lockingCalls);
+  for (HostString handle : small.sourceHandles) EXPECT_EQ(HostLockBalance(handle), 0);
+  for (HostString handle : small.findHandles) EXPECT_EQ(HostLockBalance(handle), 0);
+  HostSetRecording(true);
+  HostReleaseStrings();
+}
+
+TEST(ModelAgainstPlugins, EverySmallSearch) {
+  const SearchPluginMethods &plugin = SearchPlugin();
+  SmallSearches small = NewSmallSearches();
+  const std::vector<std::string> &sources = small.sources, &finds = small.finds;
+  const std::vector<HostString> &sourceHandles = small.sourceHandles, &findHandles = small.findHandles;
+  const std::string &empty = small.empty;
+  HostString emptyHandle = small.emptyHandle;
   MismatchLog log = {0};
   size_t lockingCalls = 0;
   ModelSearchState model = ModelSearchStateAtLoad();
@@ -138,28 +164,18 @@ TEST(ModelAgainstPlugins, EverySmallSearch) {
                   &source, 0);
   }
   EXPECT_EQ(log.count, 0) << "mismatches in all";
-  /* Each locking call locks and unlocks both strings; nothing else calls the host. */
-  EXPECT_EQ(HostEntryCallCount(), 4 * lockingCalls);
-  for (HostString handle : sourceHandles) EXPECT_EQ(HostLockBalance(handle), 0);
-  for (HostString handle : findHandles) EXPECT_EQ(HostLockBalance(handle), 0);
   plugin.checkType(0);
-  HostSetRecording(true);
-  HostReleaseStrings();
+  EndSmallSearches(small, lockingCalls);
 }
 
 /* The text plug-in's three searches, as the search plug-in's above. */
 TEST(ModelAgainstPlugins, EverySmallTextSearch) {
   const TextPluginMethods &plugin = TextPlugin();
-  const std::vector<std::string> sources = AllTexts(kSearchAlphabet, 0, 4);
-  const std::vector<std::string> finds = AllTexts(kSearchAlphabet, 1, 3);
-  std::vector<HostString> sourceHandles, findHandles;
-  for (const std::string &source : sources) sourceHandles.push_back(HostNewString(source));
-  for (const std::string &find : finds) findHandles.push_back(HostNewString(find));
-  const std::string empty;
-  HostString emptyHandle = HostNewString(empty);
-
-  HostSetRecording(false);
-  HostClearEvents();
+  SmallSearches small = NewSmallSearches();
+  const std::vector<std::string> &sources = small.sources, &finds = small.finds;
+  const std::vector<HostString> &sourceHandles = small.sourceHandles, &findHandles = small.findHandles;
+  const std::string &empty = small.empty;
+  HostString emptyHandle = small.emptyHandle;
   MismatchLog log = {0};
   size_t lockingCalls = 0;
   ModelSearchState model = ModelSearchStateAtLoad();
@@ -216,13 +232,8 @@ TEST(ModelAgainstPlugins, EverySmallTextSearch) {
                   "then kel_InStrRev", 1, &source, &finds[1], 0);
   }
   EXPECT_EQ(log.count, 0) << "mismatches in all";
-  /* Each locking call locks and unlocks both strings; nothing else calls the host. */
-  EXPECT_EQ(HostEntryCallCount(), 4 * lockingCalls);
-  for (HostString handle : sourceHandles) EXPECT_EQ(HostLockBalance(handle), 0);
-  for (HostString handle : findHandles) EXPECT_EQ(HostLockBalance(handle), 0);
   plugin.checkType(0);
-  HostSetRecording(true);
-  HostReleaseStrings();
+  EndSmallSearches(small, lockingCalls);
 }
 
 /* Cutting a text into characters sees three kinds of byte: lead bytes
