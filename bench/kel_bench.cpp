@@ -293,8 +293,10 @@ void BenchAdvanceTo(benchmark::State &state, const std::string *text) {
 ** of): the whole text is scanned. Exact is the byte-wise search, folded the
 ** character-wise FoldedAligned. */
 uint32_t EngineSearch(bool folded, const std::string *text, const std::string *find) {
-  if (folded) return FindChars(FoldedAligned, Bytes(*text), Size(*text), 0, Bytes(*find), Size(*find)).position;
-  return FindBytes(Bytes(*text), Size(*text), 0, Bytes(*find), Size(*find));
+  PreparedFind prepared;
+  PrepareFind(&prepared, folded ? FoldedAligned : ExactUnaligned, Bytes(*find), Size(*find));
+  if (folded) return FindChars(&prepared, Bytes(*text), Size(*text), 0).position;
+  return FindBytes(&prepared, Bytes(*text), Size(*text), 0);
 }
 
 void BenchEngine(benchmark::State &state, bool folded, const std::string *text, const std::string *find,

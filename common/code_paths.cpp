@@ -6,6 +6,8 @@
 */
 #include "common/code_paths.h"
 
+#include "common/hooks.h"
+
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>
 #define KEL_X86 1
@@ -40,13 +42,10 @@ bool ProcessorRuns(CodePath path) {
 }
 
 CodePath ChooseCodePath(void) {
-#ifdef KEL_FORCED_PATH
-  const CodePath path = KEL_FORCED_PATH;
-#else
-  const CodePath path = ProcessorRuns(kAvx2Path)   ? kAvx2Path
-                        : ProcessorRuns(kSse2Path) ? kSse2Path
-                                                   : kPortablePath;
-#endif
+  const CodePath path = ForcedCodePath() != kCodePaths ? ForcedCodePath()
+                        : ProcessorRuns(kAvx2Path)     ? kAvx2Path
+                        : ProcessorRuns(kSse2Path)     ? kSse2Path
+                                                       : kPortablePath;
   __atomic_store_n(&gChosenPathPlusOne, path + 1, __ATOMIC_RELAXED);
   return path;
 }

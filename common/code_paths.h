@@ -10,9 +10,8 @@
 ** work the same answer out and store it, which makes the choice sound; it
 ** does not make the plug-ins' other state safe for overlapping calls.
 **
-** A build may fix the path (KEL_FORCED_PATH, for the benchmark's plug-ins
-** that run one path each); the test build may switch it at run time
-** (ForceCodePath, defined in the test hooks, which no deliverable links).
+** A build may fix the path, and the test build may switch it at run time
+** (hooks.h).
 */
 #ifndef KEL_COMMON_CODE_PATHS_H
 #define KEL_COMMON_CODE_PATHS_H
@@ -38,10 +37,5 @@ static inline CodePath ChosenCodePath(void) {
   const int chosen = __atomic_load_n(&gChosenPathPlusOne, __ATOMIC_RELAXED);
   return chosen != 0 ? static_cast<CodePath>(chosen - 1) : ChooseCodePath();
 }
-
-#ifdef KEL_TEST_HOOKS
-/* From now on, path; the caller has checked that the processor runs it. */
-void ForceCodePath(CodePath path);
-#endif
 
 #endif

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   for (int value = 0; value < 256; ++value) {
     const uint8_t byte = static_cast<uint8_t>(value);
     if (IsSjisLeadByte(byte) != ModelIsLeadByte(byte) || IsSjisTrailByte(byte) != ModelIsTrailByte(byte) ||
-        AsciiUpper(byte) != PlainUpper(byte) || AsciiLower(byte) != (value >= 'A' && value <= 'Z' ? value + 32 : value)) {
+        AsciiUpper(byte) != PlainUpper(byte) ||
+        AsciiLower(byte) != (value >= 'A' && value <= 'Z' ? value + 32 : value)) {
       fprintf(stderr, "kel_fuzz_engine: the byte class or case map of 0x%02x is wrong\n", value);
       abort();
     }
@@ -66,6 +67,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 ** occurrence in the find (folded: as either case) to the find's last byte,
 ** or the find's length where it does not occur. */
 static void CheckTable(const std::string &find, bool folded, const std::string &text) {
+  const std::unique_ptr<uint8_t[]> findCopy = ExactCopy(find);
+  int32_t table[256];
+  BuildSkipTable(table, findCopy.get(), static_cast<uint32_t>(find.size()), folded);
   for (int value = 0; value < 256; ++value) {
     int32_t wanted = static_cast<int32_t>(find.size());
     for (size_t index = 0; index < find.size(); ++index) {
@@ -73,9 +77,9 @@ static void CheckTable(const std::string &find, bool folded, const std::string &
       const bool occurs = folded ? PlainUpper(byte) == PlainUpper(static_cast<uint8_t>(value)) : byte == value;
       if (occurs) wanted = static_cast<int32_t>(find.size() - 1 - index);
     }
-    if (SkipTable[value] != wanted)
+    if (table[value] != wanted)
       Disagree(std::string(folded ? "folded" : "exact") + " table entry " + std::to_string(value) + " is " +
-                   std::to_string(SkipTable[value]) + ", not " + std::to_string(wanted),
+                   std::to_string(table[value]) + ", not " + std::to_string(wanted),
                text, find);
   }
 }
@@ -96,11 +100,7 @@ static size_t PlainSearch(const std::string &text, size_t from, size_t length, c
 }
 
 static void CheckTables(const std::string &text, const std::string &find) {
-  const std::unique_ptr<uint8_t[]> findCopy = ExactCopy(find);
-  const uint32_t findLength = static_cast<uint32_t>(find.size());
-  BuildSkipTable(findCopy.get(), findLength);
   CheckTable(find, false, text);
-  BuildFoldedSkipTable(findCopy.get(), findLength);
   CheckTable(find, true, text);
 }
 
@@ -112,7 +112,9 @@ static void CheckRawSearch(const std::string &text, const std::string &find, siz
   const uint32_t length = static_cast<uint32_t>(text.size()), findLength = static_cast<uint32_t>(find.size());
   for (size_t start : {static_cast<size_t>(0), from}) {
     if (findLength > length - start) continue;
-    const size_t got = FindBytes(textCopy.get(), length, static_cast<uint32_t>(start), findCopy.get(), findLength);
+    PreparedFind prepared;
+    PrepareFind(&prepared, ExactUnaligned, findCopy.get(), findLength);
+    const size_t got = FindBytes(&prepared, textCopy.get(), length, static_cast<uint32_t>(start));
     const size_t wanted = start + PlainSearch(text, start, length - start, find, false);
     if (got != wanted)
       Disagree("FindBytes from " + std::to_string(start) + " answers " + std::to_string(got) + ", not " +

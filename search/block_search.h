@@ -68,9 +68,12 @@ static uint32_t FindByteInBlocks(const uint8_t *text, uint32_t length, uint32_t 
 ** characters always counts: its candidates need the same bits.
 */
 template <class Blocks, SearchStrategy kStrategy, bool kCounts>
-static RangeScan FindInBlocks(const uint8_t *text, uint32_t length, RangeScan scan, const uint8_t *find,
-                              uint32_t findLength, const FilterKeys *keys, WorkBudget *budget) {
+static RangeScan FindInBlocks(PreparedFind *prepared, const uint8_t *text, uint32_t length, RangeScan scan,
+                              WorkBudget *budget) {
   typedef typename Blocks::Bits Bits;
+  const uint8_t *find = prepared->find;
+  const uint32_t findLength = prepared->findLength;
+  const FilterKeys *keys = &prepared->keys;
   const bool kCharacters = kCounts || BeginsCharacters(kStrategy);
   const uint32_t kBytes = Blocks::kBytes;
   const uint32_t tail = findLength - 1;
@@ -104,7 +107,8 @@ static RangeScan FindInBlocks(const uint8_t *text, uint32_t length, RangeScan sc
     while (candidates != 0) {
       const uint32_t bit = Blocks::LowestBit(candidates);
       const uint32_t candidate = position + bit;
-      const uint32_t mismatch = filterDecides ? findLength : MismatchAt<kStrategy>(text + candidate, find, 0, findLength);
+      const uint32_t mismatch =
+          filterDecides ? findLength : MismatchAt<kStrategy>(text + candidate, find, 0, findLength);
       if (mismatch == findLength) {
         scan.cursor.position = candidate;
         scan.cursor.count += count + (kCharacters ? Blocks::CountBits(starts & BitsBelow<Bits>(bit)) : 0);
@@ -140,9 +144,11 @@ static RangeScan FindInBlocks(const uint8_t *text, uint32_t length, RangeScan sc
 ** portable path runs this on word blocks, with the same filter.
 */
 template <class Blocks, SearchStrategy kStrategy>
-static ReverseScan FindLastInBlocks(const uint8_t *text, uint32_t, ReverseScan scan, const uint8_t *find,
-                                    uint32_t findLength, WorkBudget *budget) {
+static ReverseScan FindLastInBlocks(PreparedFind *prepared, const uint8_t *text, uint32_t, ReverseScan scan,
+                                    WorkBudget *budget) {
   typedef typename Blocks::Bits Bits;
+  const uint8_t *find = prepared->find;
+  const uint32_t findLength = prepared->findLength;
   const uint32_t kBytes = Blocks::kBytes;
   const uint32_t tail = findLength - 1;
   const bool firstEitherCase = FoldsCase(kStrategy) && IsAsciiLetter(find[0]);
@@ -182,12 +188,11 @@ static ReverseScan FindLastInBlocks(const uint8_t *text, uint32_t, ReverseScan s
 
 template <class Blocks>
 static constexpr PathSearches SearchesOf() {
-  return PathSearches{FindByteInBlocks<Blocks>,
-                      FindInBlocks<Blocks, ExactUnaligned, false>,
-                      {FindInBlocks<Blocks, ExactUnaligned, true>, FindInBlocks<Blocks, ExactAligned, true>,
-                       FindInBlocks<Blocks, FoldedAligned, true>, FindInBlocks<Blocks, FoldedConfirmed, true>},
-                      {FindLastInBlocks<Blocks, ExactUnaligned>, FindLastInBlocks<Blocks, ExactAligned>,
-                       FindLastInBlocks<Blocks, FoldedAligned>, FindLastInBlocks<Blocks, FoldedConfirmed>}};
+  return PathSearches{FindByteInBlocks<Blocks>, FindInBlocks<Blocks, ExactUnaligned, false>,
+                      StrategyTableOf<RangeSearch>(
+                          [](auto tag) -> RangeSearch { return FindInBlocks<Blocks, decltype(tag)::kValue, true>; }),
+                      StrategyTableOf<ReverseSearch>(
+                          [](auto tag) -> ReverseSearch { return FindLastInBlocks<Blocks, decltype(tag)::kValue>; })};
 }
 
 } /* namespace */

@@ -15,8 +15,10 @@
 #include <stdint.h>
 
 #include "common/code_paths.h"
+#include "common/hooks.h"
 #include "common/sjis.h"
-#include "search/search_engine.h"
+#include "search/prepared_find.h"
+#include "search/strategies.h"
 
 /* A range shorter than this is searched without the skip table: filling its
 ** 256 entries would cost more than the scan. */
@@ -45,21 +47,8 @@ struct WorkBudget {
 
 static const uint32_t kBytesPerCandidate = 8;
 
-/*
-** The two bytes of the find that a filter keys on, at their offsets in the
-** find: its two rarest bytes in Japanese text (byte_frequencies.h), so that
-** on real text the filter sees few windows to compare, and a periodic or
-** repetitive text of common bytes none at all when the find holds a rare
-** one. A letter is keyed in either case where the strategy folds. A find of
-** one byte keys on it twice; of two bytes, on both.
-*/
-struct FilterKeys {
-  uint32_t offsets[2];
-  uint8_t bytes[2];
-  bool eitherCase[2];
-};
-
-FilterKeys ChooseFilterKeys(SearchStrategy strategy, const uint8_t *find, uint32_t findLength);
+/* The filter keys of a find and their second choice (search_engine.cpp). */
+void ChooseFilterKeys(PreparedFind *prepared);
 
 /*
 ** Where a scan stands. At resume every earlier window is ruled out. cursor
@@ -77,8 +66,8 @@ struct RangeScan {
 };
 
 /* A kernel: the scan carried on over text[scan.resume .. length). */
-typedef RangeScan (*RangeSearch)(const uint8_t *text, uint32_t length, RangeScan scan, const uint8_t *find,
-                                 uint32_t findLength, const FilterKeys *keys, WorkBudget *budget);
+typedef RangeScan (*RangeSearch)(PreparedFind *prepared, const uint8_t *text, uint32_t length, RangeScan scan,
+                                 WorkBudget *budget);
 
 /*
 ** Where a search from the end stands. Windows are taken right to left:
@@ -98,8 +87,8 @@ struct ReverseScan {
 
 /* A kernel from the end: the scan carried on over the windows before
 ** scan.end, each of which fits inside text[0 .. length). */
-typedef ReverseScan (*ReverseSearch)(const uint8_t *text, uint32_t length, ReverseScan scan, const uint8_t *find,
-                                     uint32_t findLength, WorkBudget *budget);
+typedef ReverseScan (*ReverseSearch)(PreparedFind *prepared, const uint8_t *text, uint32_t length, ReverseScan scan,
+                                     WorkBudget *budget);
 
 /*
 ** Each path's kernels. findByte takes one exact byte anywhere, in a range of
@@ -115,16 +104,14 @@ typedef ReverseScan (*ReverseSearch)(const uint8_t *text, uint32_t length, Rever
 struct PathSearches {
   uint32_t (*findByte)(const uint8_t *text, uint32_t length, uint32_t from, uint8_t byte);
   RangeSearch findBytes;
-  RangeSearch findChars[kSearchStrategies];
-  ReverseSearch findLast[kSearchStrategies];
+  StrategyTable<RangeSearch> findChars;
+  StrategyTable<ReverseSearch> findLast;
 };
 
 extern const PathSearches kPortableSearches;
-/* The portable kernels' one table of shift distances, rebuilt by each
-** search that uses it, and its builders (portable_scans.cpp). */
-extern int32_t SkipTable[256];
-void BuildSkipTable(const uint8_t *find, uint32_t findLength);
-void BuildFoldedSkipTable(const uint8_t *find, uint32_t findLength);
+/* The portable kernels' table of shift distances for a find, exact or with
+** both cases of a letter on one entry (portable_scans.cpp). */
+void BuildSkipTable(int32_t table[256], const uint8_t *find, uint32_t findLength, bool folded);
 
 extern const PathSearches kSse2Searches;
 extern const PathSearches kAvx2Searches;
@@ -145,23 +132,8 @@ static inline RangeScan ScanStopped(RangeScan scan, uint32_t resume, bool oversp
   return scan;
 }
 
-#ifdef KEL_TEST_HOOKS
-/* The test build's hooks into every search (tests/support/test_hooks.cpp). */
-struct EngineHooks {
-  bool startWithTwoWay; /* go to Two-Way at once */
-  int64_t workSlack;    /* when not negative, the budget's start */
-  int64_t yieldSlack;   /* when not negative, the candidates' start */
-  uint64_t comparisons; /* the comparisons of all searches so far */
-};
-extern EngineHooks gEngineHooks;
-#endif
-
 static inline WorkBudget NewWorkBudget(uint32_t origin, uint32_t findLength) {
-  WorkBudget budget = {0, origin, 256 + 2 * findLength, 0, 64};
-#ifdef KEL_TEST_HOOKS
-  if (gEngineHooks.workSlack >= 0) budget.slack = static_cast<uint32_t>(gEngineHooks.workSlack);
-  if (gEngineHooks.yieldSlack >= 0) budget.yieldSlack = static_cast<uint32_t>(gEngineHooks.yieldSlack);
-#endif
+  WorkBudget budget = {0, origin, HookedWorkSlack(256 + 2 * findLength), 0, HookedYieldSlack(64)};
   return budget;
 }
 
@@ -187,30 +159,5 @@ static inline ReverseScan ReverseStopped(ReverseScan scan, uint32_t end, bool fo
   scan.overspent = overspent;
   return scan;
 }
-
-/* Whether a search goes to Two-Way at once, before any fast kernel: in the
-** test build on request, and in the benchmark's Two-Way plug-in always. */
-static inline bool StartsWithTwoWay(void) {
-#if defined(KEL_TEST_HOOKS)
-  return gEngineHooks.startWithTwoWay;
-#elif defined(KEL_START_WITH_TWO_WAY)
-  return true;
-#else
-  return false;
-#endif
-}
-
-/* Comparisons, tallied for the test that shows a linear bound; the product
-** keeps no tally at all. */
-#ifdef KEL_TEST_HOOKS
-typedef uint64_t ComparisonTally;
-static inline void Tally(ComparisonTally *tally, uint64_t count) { *tally += count; }
-static inline void ReportComparisons(uint64_t count) { gEngineHooks.comparisons += count; }
-#else
-struct ComparisonTally {};
-static inline void Tally(ComparisonTally *, uint64_t) {}
-template <typename Count>
-static inline void ReportComparisons(Count) {}
-#endif
 
 #endif

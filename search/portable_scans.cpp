@@ -80,26 +80,23 @@ static uint32_t FindBytePortably(const uint8_t *text, uint32_t length, uint32_t 
 ** the find (folded: either case form of a find byte), the distance from its
 ** last occurrence to the find's last byte; m for every other byte. So only
 ** the last byte (and its other case) has entry 0, and the skip loop stops
-** exactly at the candidates that must be compared. One table serves the
-** process: every search that uses it builds it first.
+** exactly at the candidates that must be compared. Each prepared find
+** holds its own table, built by the first search that uses it.
 */
-int32_t SkipTable[256];
 
 /* A find byte at index j sets the entries of its keys to m - 1 - j; later
 ** occurrences overwrite earlier ones, so each entry ends with the distance
 ** from the last occurrence. */
-void BuildSkipTable(const uint8_t *find, uint32_t findLength) {
-  for (int entry = 0; entry < 256; ++entry) SkipTable[entry] = static_cast<int32_t>(findLength);
-  for (uint32_t index = 0; index < findLength; ++index)
-    SkipTable[find[index]] = static_cast<int32_t>(findLength - 1 - index);
-}
-
-void BuildFoldedSkipTable(const uint8_t *find, uint32_t findLength) {
-  for (int entry = 0; entry < 256; ++entry) SkipTable[entry] = static_cast<int32_t>(findLength);
+void BuildSkipTable(int32_t table[256], const uint8_t *find, uint32_t findLength, bool folded) {
+  for (int entry = 0; entry < 256; ++entry) table[entry] = static_cast<int32_t>(findLength);
   for (uint32_t index = 0; index < findLength; ++index) {
     const int32_t distance = static_cast<int32_t>(findLength - 1 - index);
-    SkipTable[AsciiUpper(find[index])] = distance;
-    SkipTable[AsciiLower(find[index])] = distance;
+    if (folded) {
+      table[AsciiUpper(find[index])] = distance;
+      table[AsciiLower(find[index])] = distance;
+    } else {
+      table[find[index]] = distance;
+    }
   }
 }
 
@@ -117,7 +114,7 @@ static inline uint8_t KeyOf(uint8_t byte) {
 */
 template <bool kFolded>
 static RangeScan SkipScan(const uint8_t *text, uint32_t textLength, RangeScan scan, const uint8_t *find,
-                          uint32_t findLength, WorkBudget *budget) {
+                          uint32_t findLength, const int32_t *skipTable, WorkBudget *budget) {
   if (findLength > textLength - scan.resume) return ScanStopped(scan, textLength, false);
   const size_t last = textLength - 1;
   const size_t tail = findLength - 1;
@@ -126,7 +123,7 @@ static RangeScan SkipScan(const uint8_t *text, uint32_t textLength, RangeScan sc
     /* The raw byte serves as the key here too: a folded table gives a
     ** letter's two forms the same entry. */
     int32_t shift;
-    while ((shift = SkipTable[text[position]]) != 0) {
+    while ((shift = skipTable[text[position]]) != 0) {
       position += static_cast<size_t>(shift);
       if (position > last) return ScanStopped(scan, textLength, false);
     }
@@ -136,7 +133,7 @@ static RangeScan SkipScan(const uint8_t *text, uint32_t textLength, RangeScan sc
     while (index > 0 && KeyOf<kFolded>(window[index - 1]) == KeyOf<kFolded>(find[index - 1])) --index;
     if (index == 0) return ScanFound(scan, static_cast<uint32_t>(position - tail), budget, findLength);
     const size_t mismatch = position - tail + index - 1;
-    const size_t candidate = mismatch + static_cast<size_t>(SkipTable[KeyOf<kFolded>(text[mismatch])]);
+    const size_t candidate = mismatch + static_cast<size_t>(skipTable[KeyOf<kFolded>(text[mismatch])]);
     if (Overspends(budget, static_cast<uint32_t>(tail - index + 1), static_cast<uint32_t>(position - tail)))
       return ScanStopped(scan, static_cast<uint32_t>(position - tail + 1), true);
     /* Never backwards, and at least one byte on. */
@@ -174,36 +171,39 @@ static RangeScan FoundOrEnd(RangeScan scan, uint32_t match, uint32_t length, Wor
 
 /* The first raw candidate from scan.resume on, exact or folded. */
 template <bool kFolded>
-static RangeScan NextRawCandidate(const uint8_t *text, uint32_t length, RangeScan scan, const uint8_t *find,
-                                  uint32_t findLength, const FilterKeys *keys, bool withTable, WorkBudget *budget) {
+static RangeScan NextRawCandidate(const PreparedFind *prepared, const uint8_t *text, uint32_t length, RangeScan scan,
+                                  bool withTable, WorkBudget *budget) {
+  const uint8_t *find = prepared->find;
+  const uint32_t findLength = prepared->findLength;
   if (findLength == 1) {
     const uint8_t *hit = FindFirstByte<kFolded>(text + scan.resume, length - scan.resume, find[0]);
     return FoundOrEnd(scan, static_cast<uint32_t>(hit - text), length, budget, findLength);
   }
   if (findLength == 2 && !kFolded)
     return FoundOrEnd(scan, FindPair(text, length, scan.resume, find[0], find[1]), length, budget, findLength);
-  if (withTable) return SkipScan<kFolded>(text, length, scan, find, findLength, budget);
-  return ScanRarestBytes<kFolded>(text, length, scan, find, findLength, keys, budget);
+  if (withTable) return SkipScan<kFolded>(text, length, scan, find, findLength, prepared->skipTable, budget);
+  return ScanRarestBytes<kFolded>(text, length, scan, find, findLength, &prepared->keys, budget);
 }
 
 /* ---- The kernels ---------------------------------------------------------- */
 
 /* The skip table repays its 256 entries over a long range, for a find that
-** the pair and byte scans do not take; whether it was built. */
+** the pair and byte scans do not take; whether the search uses it, built
+** now if no earlier search of the find has built it. */
 template <bool kFolded>
-static bool BuildsTable(uint32_t length, uint32_t from, const uint8_t *find, uint32_t findLength) {
-  if (findLength <= 2 || length - from < kShortestTableText) return false;
-  if (kFolded)
-    BuildFoldedSkipTable(find, findLength);
-  else
-    BuildSkipTable(find, findLength);
+static bool UsesTable(PreparedFind *prepared, uint32_t length, uint32_t from) {
+  if (prepared->findLength <= 2 || length - from < kShortestTableText) return false;
+  if (!prepared->skipTableBuilt) {
+    BuildSkipTable(prepared->skipTable, prepared->find, prepared->findLength, kFolded);
+    prepared->skipTableBuilt = true;
+  }
   return true;
 }
 
-static RangeScan FindBytesPortably(const uint8_t *text, uint32_t length, RangeScan scan, const uint8_t *find,
-                                   uint32_t findLength, const FilterKeys *keys, WorkBudget *budget) {
-  const bool withTable = BuildsTable<false>(length, scan.resume, find, findLength);
-  return NextRawCandidate<false>(text, length, scan, find, findLength, keys, withTable, budget);
+static RangeScan FindBytesPortably(PreparedFind *prepared, const uint8_t *text, uint32_t length, RangeScan scan,
+                                   WorkBudget *budget) {
+  const bool withTable = UsesTable<false>(prepared, length, scan.resume);
+  return NextRawCandidate<false>(prepared, text, length, scan, withTable, budget);
 }
 
 /*
@@ -213,12 +213,14 @@ static RangeScan FindBytesPortably(const uint8_t *text, uint32_t length, RangeSc
 ** in place, and one that fails is passed by its first character.
 */
 template <SearchStrategy kStrategy>
-static RangeScan FindCharsPortably(const uint8_t *text, uint32_t length, RangeScan scan, const uint8_t *find,
-                                   uint32_t findLength, const FilterKeys *keys, WorkBudget *budget) {
+static RangeScan FindCharsPortably(PreparedFind *prepared, const uint8_t *text, uint32_t length, RangeScan scan,
+                                   WorkBudget *budget) {
   const bool kFolded = FoldsCase(kStrategy);
-  const bool withTable = BuildsTable<kFolded>(length, scan.resume, find, findLength);
+  const uint8_t *find = prepared->find;
+  const uint32_t findLength = prepared->findLength;
+  const bool withTable = UsesTable<kFolded>(prepared, length, scan.resume);
   for (;;) {
-    const RangeScan raw = NextRawCandidate<kFolded>(text, length, scan, find, findLength, keys, withTable, budget);
+    const RangeScan raw = NextRawCandidate<kFolded>(prepared, text, length, scan, withTable, budget);
     scan.resume = raw.resume;
     scan.overspent = raw.overspent;
     if (!raw.found) return scan;
@@ -275,18 +277,16 @@ static ReverseScan FindLastByBytes(const uint8_t *text, ReverseScan scan, const 
 
 /* Word blocks while a block of windows is left, then single windows. */
 template <SearchStrategy kStrategy>
-static ReverseScan FindLastPortably(const uint8_t *text, uint32_t length, ReverseScan scan, const uint8_t *find,
-                                    uint32_t findLength, WorkBudget *budget) {
-  scan = FindLastInBlocks<WordBlocks, kStrategy>(text, length, scan, find, findLength, budget);
+static ReverseScan FindLastPortably(PreparedFind *prepared, const uint8_t *text, uint32_t length, ReverseScan scan,
+                                    WorkBudget *budget) {
+  scan = FindLastInBlocks<WordBlocks, kStrategy>(prepared, text, length, scan, budget);
   if (scan.found || scan.overspent || scan.end == 0) return scan;
-  return FindLastByBytes<kStrategy>(text, scan, find, findLength, budget);
+  return FindLastByBytes<kStrategy>(text, scan, prepared->find, prepared->findLength, budget);
 }
 
 const PathSearches kPortableSearches = {
     FindBytePortably,
     FindBytesPortably,
-    {FindCharsPortably<ExactUnaligned>, FindCharsPortably<ExactAligned>, FindCharsPortably<FoldedAligned>,
-     FindCharsPortably<FoldedConfirmed>},
-    {FindLastPortably<ExactUnaligned>, FindLastPortably<ExactAligned>, FindLastPortably<FoldedAligned>,
-     FindLastPortably<FoldedConfirmed>},
+    StrategyTableOf<RangeSearch>([](auto tag) -> RangeSearch { return FindCharsPortably<decltype(tag)::kValue>; }),
+    StrategyTableOf<ReverseSearch>([](auto tag) -> ReverseSearch { return FindLastPortably<decltype(tag)::kValue>; }),
 };

@@ -19,7 +19,7 @@ static uint32_t FrequencyOf(uint8_t byte, bool eitherCase) {
   return static_cast<uint32_t>(kByteFrequency[AsciiUpper(byte)]) + kByteFrequency[AsciiLower(byte)];
 }
 
-FilterKeys ChooseFilterKeys(SearchStrategy strategy, const uint8_t *find, uint32_t findLength) {
+static FilterKeys FilterKeysOf(SearchStrategy strategy, const uint8_t *find, uint32_t findLength) {
   /* The rarest offset, the last on a tie; then the rarest offset of another
   ** byte, the first on a tie, since two keys of one value agree together in
   ** a periodic text. A find of one byte value keys on its two ends. */
@@ -51,6 +51,17 @@ FilterKeys ChooseFilterKeys(SearchStrategy strategy, const uint8_t *find, uint32
     keys.eitherCase[key] = FoldsCase(strategy) && IsAsciiLetter(find[offsets[key]]);
   }
   return keys;
+}
+
+void ChooseFilterKeys(PreparedFind *prepared) {
+  prepared->keys = FilterKeysOf(prepared->strategy, prepared->find, prepared->findLength);
+  prepared->otherKeys = prepared->keys;
+  prepared->keysChosen = true;
+}
+
+/* The state that only a search of a long range needs, once per find. */
+static inline void PrepareLongSearch(PreparedFind *prepared) {
+  if (!prepared->keysChosen) ChooseFilterKeys(prepared);
 }
 
 static const PathSearches *const kPathSearches[kCodePaths] = {&kPortableSearches, &kSse2Searches, &kAvx2Searches};
@@ -87,8 +98,10 @@ static RangeScan ContinueByTwoWay(SearchStrategy strategy, const uint8_t *text, 
 /* The find is at least one byte and no longer than the range of at least
 ** kShortRange bytes; from is a character start when kCounts. */
 template <bool kCounts>
-static RangeScan Search(SearchStrategy strategy, const uint8_t *text, uint32_t length, uint32_t from,
-                        const uint8_t *find, uint32_t findLength) {
+static RangeScan Search(PreparedFind *prepared, const uint8_t *text, uint32_t length, uint32_t from) {
+  const SearchStrategy strategy = kCounts ? prepared->strategy : ExactUnaligned;
+  const uint8_t *find = prepared->find;
+  const uint32_t findLength = prepared->findLength;
   const PathSearches &path = *kPathSearches[ChosenCodePath()];
   RangeScan scan = {from, {from, 0}, false, false};
   if (!kCounts && findLength == 1) {
@@ -99,26 +112,24 @@ static RangeScan Search(SearchStrategy strategy, const uint8_t *text, uint32_t l
   WorkBudget budget = NewWorkBudget(from, findLength);
   scan.overspent = StartsWithTwoWay();
   if (!scan.overspent) {
-    const FilterKeys keys = ChooseFilterKeys(strategy, find, findLength);
-    scan = (kCounts ? path.findChars[strategy] : path.findBytes)(text, length, scan, find, findLength, &keys, &budget);
+    PrepareLongSearch(prepared);
+    scan = (kCounts ? path.findChars[strategy] : path.findBytes)(prepared, text, length, scan, &budget);
     if (!scan.found && !scan.overspent && scan.resume < length)
-      scan = (kCounts ? kPortableSearches.findChars[strategy] : kPortableSearches.findBytes)(text, length, scan, find,
-                                                                                             findLength, &keys, &budget);
+      scan = (kCounts ? kPortableSearches.findChars[strategy] : kPortableSearches.findBytes)(prepared, text, length,
+                                                                                             scan, &budget);
   }
   ReportComparisons(budget.spent);
   if (scan.overspent) scan = ContinueByTwoWay<kCounts>(strategy, text, length, scan, find, findLength);
   return scan;
 }
 
-uint32_t FindBytesInLongRange(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
-                              uint32_t findLength) {
-  const RangeScan scan = Search<false>(ExactUnaligned, text, length, from, find, findLength);
+uint32_t FindBytesInLongRange(PreparedFind *prepared, const uint8_t *text, uint32_t length, uint32_t from) {
+  const RangeScan scan = Search<false>(prepared, text, length, from);
   return scan.found ? scan.resume : length;
 }
 
-SjisWalk FindCharsInLongRange(SearchStrategy strategy, const uint8_t *text, uint32_t length, uint32_t from,
-                              const uint8_t *find, uint32_t findLength) {
-  const RangeScan scan = Search<true>(strategy, text, length, from, find, findLength);
+SjisWalk FindCharsInLongRange(PreparedFind *prepared, const uint8_t *text, uint32_t length, uint32_t from) {
+  const RangeScan scan = Search<true>(prepared, text, length, from);
   SjisWalk found = {length, 0};
   if (scan.found) found = scan.cursor;
   return found;
@@ -154,18 +165,21 @@ static uint32_t LastByTwoWay(SearchStrategy strategy, const uint8_t *text, uint3
   return last;
 }
 
-uint32_t FindLastChars(SearchStrategy strategy, const uint8_t *text, uint32_t length, uint32_t limit,
-                       const uint8_t *find, uint32_t findLength) {
+uint32_t FindLastChars(PreparedFind *prepared, const uint8_t *text, uint32_t length, uint32_t limit) {
+  const SearchStrategy strategy = prepared->strategy;
+  const uint8_t *find = prepared->find;
+  const uint32_t findLength = prepared->findLength;
   const uint32_t lastWindow = length - findLength;
   ReverseScan scan = {(limit < lastWindow ? limit : lastWindow) + 1, {0, 0}, false, false};
   WorkBudget budget = NewWorkBudget(scan.end, findLength);
   scan.overspent = StartsWithTwoWay();
   if (!scan.overspent) {
     /* A short range goes to the portable kernel at once: no vector is set up. */
+    PrepareLongSearch(prepared);
     if (scan.end >= kShortRange)
-      scan = kPathSearches[ChosenCodePath()]->findLast[strategy](text, length, scan, find, findLength, &budget);
+      scan = kPathSearches[ChosenCodePath()]->findLast[strategy](prepared, text, length, scan, &budget);
     if (!scan.found && !scan.overspent && scan.end != 0)
-      scan = kPortableSearches.findLast[strategy](text, length, scan, find, findLength, &budget);
+      scan = kPortableSearches.findLast[strategy](prepared, text, length, scan, &budget);
   }
   ReportComparisons(budget.spent);
   if (scan.found) return scan.end;

@@ -14,7 +14,7 @@
 ** acceptable match that begins at or after the Start-th character; 0 when
 ** there is none. kel_InStr is the same with Start 1. A double-byte
 ** character counts as one. The strategy comes from the find and CheckType
-** (StrategyFor, search_engine.h): a find with a one-byte ASCII letter folds
+** (StrategyFor, strategies.h): a find with a one-byte ASCII letter folds
 ** case under CheckType 0, and a match is never taken when it begins on the
 ** second byte of a double-byte character; the search goes on behind that
 ** character. The second byte of a double-byte character is never taken for
@@ -54,9 +54,9 @@ static int32_t FindCharPosition(const SearchTexts *texts, uint32_t charsBefore) 
   if (charsBefore != 0) start = SjisAdvanceChars(texts->source, texts->sourceLength, 0, charsBefore);
   /* Fewer characters than that: the walk ran to the end. */
   if (start.position >= texts->sourceLength || texts->findLength > texts->sourceLength - start.position) return 0;
-  const SearchStrategy strategy = StrategyFor(texts->find, texts->findLength, CheckType == 0);
-  const SjisWalk match =
-      FindChars(strategy, texts->source, texts->sourceLength, start.position, texts->find, texts->findLength);
+  PreparedFind prepared;
+  PrepareFind(&prepared, StrategyFor(texts->find, texts->findLength, CheckType == 0), texts->find, texts->findLength);
+  const SjisWalk match = FindChars(&prepared, texts->source, texts->sourceLength, start.position);
   if (match.position == texts->sourceLength) return 0;
   return static_cast<int32_t>(charsBefore + match.count + 1);
 }
@@ -84,7 +84,9 @@ static int32_t KEL_CDECL kel_StartInStrB(int32_t start, HostString source, HostS
   uint32_t from;
   if (!ReadSearchTexts(source, find, &texts) || texts.findLength == 0 || !OffsetOfStart(start, &from)) return 0;
   if (from >= texts.sourceLength || texts.sourceLength - from < texts.findLength) return 0;
-  const uint32_t match = FindBytes(texts.source, texts.sourceLength, from, texts.find, texts.findLength);
+  PreparedFind prepared;
+  PrepareFind(&prepared, ExactUnaligned, texts.find, texts.findLength);
+  const uint32_t match = FindBytes(&prepared, texts.source, texts.sourceLength, from);
   if (match == texts.sourceLength) return 0;
   return static_cast<int32_t>(match) + 1;
 }

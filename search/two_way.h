@@ -32,7 +32,9 @@
 
 #include <stdint.h>
 
-#include "search/matching.h"
+#include "common/hooks.h"
+#include "common/sjis.h"
+#include "search/strategies.h"
 
 /* A byte position, and whether it is the second byte of a double-byte
 ** character of its text (kept for the confirmed kind only). */
@@ -65,7 +67,6 @@ struct TwoWayScan {
   ComparisonTally comparisons;
 };
 
-
 /* The point after point; only the confirmed kind asks whether it is a
 ** second byte. */
 template <SearchStrategy kStrategy>
@@ -96,7 +97,8 @@ static ParsePoint FindPointAt(const uint8_t *find, uint32_t findLength, uint32_t
 /* How many steps, up to steps, the two sweeps agree for. */
 template <SearchStrategy kStrategy>
 static uint32_t AgreeingSteps(const uint8_t *left, uint32_t leftLength, ParsePoint leftPoint, const uint8_t *right,
-                              uint32_t rightLength, ParsePoint rightPoint, uint32_t steps, ComparisonTally *comparisons) {
+                              uint32_t rightLength, ParsePoint rightPoint, uint32_t steps,
+                              ComparisonTally *comparisons) {
   uint32_t step = 0;
   for (; step < steps; ++step) {
     Tally(comparisons, 1);
@@ -174,8 +176,8 @@ static void Factorize(TwoWayScan *scan) {
   ** on. The period is that of the suffix from the critical position, so it
   ** is no longer than that suffix, and the part compared lies in the find. */
   scan->periodic = AgreeingSteps<kStrategy>(find, findLength, origin, find, findLength,
-                                        FindPointAt<kStrategy>(find, findLength, critical.period), critical.start,
-                                        &scan->comparisons) == critical.start;
+                                            FindPointAt<kStrategy>(find, findLength, critical.period), critical.start,
+                                            &scan->comparisons) == critical.start;
   if (scan->periodic) {
     scan->period = critical.period;
   } else {
@@ -184,7 +186,8 @@ static void Factorize(TwoWayScan *scan) {
   }
   scan->findPoints[kFromStart] = origin;
   scan->findPoints[kFromSuffix] = FindPointAt<kStrategy>(find, findLength, scan->suffix);
-  scan->findPoints[kFromMemory] = FindPointAt<kStrategy>(find, findLength, scan->periodic ? findLength - scan->period : 0);
+  scan->findPoints[kFromMemory] =
+      FindPointAt<kStrategy>(find, findLength, scan->periodic ? findLength - scan->period : 0);
 }
 
 /* The text's point at target, the start of a sweep of the given kind;
@@ -203,8 +206,9 @@ static inline ParsePoint TextPointAt(TwoWayScan *scan, SweepStart which, uint32_
 template <SearchStrategy kStrategy>
 static uint32_t SweepWindow(TwoWayScan *scan, SweepStart which, uint32_t from, uint32_t to) {
   const ParsePoint findPoint = scan->findPoints[which];
-  return from + AgreeingSteps<kStrategy>(scan->text, scan->textLength, TextPointAt<kStrategy>(scan, which, scan->window + from),
-                                     scan->find, scan->findLength, findPoint, to - from, &scan->comparisons);
+  return from + AgreeingSteps<kStrategy>(scan->text, scan->textLength,
+                                         TextPointAt<kStrategy>(scan, which, scan->window + from), scan->find,
+                                         scan->findLength, findPoint, to - from, &scan->comparisons);
 }
 
 template <SearchStrategy kStrategy>
@@ -224,8 +228,7 @@ static uint32_t NextMatch(TwoWayScan *scan) {
     /* The part left of the critical position. Memory, when there is any,
     ** covers all of it: it is the find less one period, and the period is
     ** no longer than the suffix from the critical position. */
-    const bool matched =
-        scan->memory != 0 || SweepWindow<kStrategy>(scan, kFromStart, 0, scan->suffix) == scan->suffix;
+    const bool matched = scan->memory != 0 || SweepWindow<kStrategy>(scan, kFromStart, 0, scan->suffix) == scan->suffix;
     scan->window += scan->period;
     if (scan->periodic) scan->memory = findLength - scan->period;
     if (matched) return window;
@@ -238,10 +241,12 @@ static constexpr SearchStrategy KeysOf(SearchStrategy strategy) {
   return strategy == ExactAligned ? ExactUnaligned : strategy;
 }
 
-static void (*const kFactorizations[kSearchStrategies])(TwoWayScan *) = {
-    Factorize<ExactUnaligned>, Factorize<KeysOf(ExactAligned)>, Factorize<FoldedAligned>, Factorize<FoldedConfirmed>};
-static uint32_t (*const kNextMatches[kSearchStrategies])(TwoWayScan *) = {
-    NextMatch<ExactUnaligned>, NextMatch<KeysOf(ExactAligned)>, NextMatch<FoldedAligned>, NextMatch<FoldedConfirmed>};
+typedef void (*Factorization)(TwoWayScan *);
+typedef uint32_t (*NextMatchSearch)(TwoWayScan *);
+static constexpr StrategyTable<Factorization> kFactorizations =
+    StrategyTableOf<Factorization>([](auto tag) -> Factorization { return Factorize<KeysOf(decltype(tag)::kValue)>; });
+static constexpr StrategyTable<NextMatchSearch> kNextMatches = StrategyTableOf<NextMatchSearch>(
+    [](auto tag) -> NextMatchSearch { return NextMatch<KeysOf(decltype(tag)::kValue)>; });
 
 /*
 ** A scan of text[from .. textLength) for find (at least one byte). anchor

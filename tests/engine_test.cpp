@@ -22,32 +22,29 @@
 #include "tests/support/test_bytes.h"
 #include "tests/support/test_hooks.h"
 
-static void ExpectTable(const char *label, std::initializer_list<std::pair<int, int32_t>> entries, int32_t others) {
+static void ExpectTable(const char *label, const char *find, uint32_t findLength, bool folded,
+                        std::initializer_list<std::pair<int, int32_t>> entries, int32_t others) {
+  int32_t table[256];
+  BuildSkipTable(table, Bytes(find), findLength, folded);
   for (int value = 0; value < 256; ++value) {
     int32_t expected = others;
     for (const auto &entry : entries)
       if (entry.first == value) expected = entry.second;
-    EXPECT_EQ(SkipTable[value], expected) << label << " entry " << std::hex << value;
+    EXPECT_EQ(table[value], expected) << label << " entry " << std::hex << value;
   }
 }
 
 TEST(SkipTable, ExactBuildKeepsTheLastOccurrence) {
-  BuildSkipTable(Bytes("abcab"), 5);
-  ExpectTable("abcab", {{'a', 1}, {'b', 0}, {'c', 2}}, 5);
-  BuildSkipTable(Bytes("z"), 1);
-  ExpectTable("z", {{'z', 0}}, 1);
-  BuildSkipTable(Bytes(""), 0);
-  ExpectTable("empty", {}, 0);
+  ExpectTable("abcab", "abcab", 5, false, {{'a', 1}, {'b', 0}, {'c', 2}}, 5);
+  ExpectTable("z", "z", 1, false, {{'z', 0}}, 1);
+  ExpectTable("empty", "", 0, false, {}, 0);
 }
 
 TEST(SkipTable, FoldedBuildGivesBothCasesOneEntry) {
-  BuildFoldedSkipTable(Bytes("aB1"), 3);
-  ExpectTable("aB1", {{'A', 2}, {'a', 2}, {'B', 1}, {'b', 1}, {'1', 0}}, 3);
-  BuildFoldedSkipTable(Bytes("x"), 1);
-  ExpectTable("x", {{'x', 0}, {'X', 0}}, 1);
+  ExpectTable("aB1", "aB1", 3, true, {{'A', 2}, {'a', 2}, {'B', 1}, {'b', 1}, {'1', 0}}, 3);
+  ExpectTable("x", "x", 1, true, {{'x', 0}, {'X', 0}}, 1);
   /* Bytes from 0x80 up fold to nothing else. */
-  BuildFoldedSkipTable(Bytes("\xE0\x82"), 2);
-  ExpectTable("e0 82", {{0xE0, 1}, {0x82, 0}}, 2);
+  ExpectTable("e0 82", "\xE0\x82", 2, true, {{0xE0, 1}, {0x82, 0}}, 2);
 }
 
 struct StrategyCase {
@@ -94,9 +91,10 @@ TEST(StrategyFor, FollowsTheFindAndTheCheckType) {
 TEST(FindChars, CountsCharactersAndPassesOverSecondBytes) {
   for (const CharSearchCase &testCase : kCharSearchCases) {
     if (testCase.start < 1) continue;
-    EXPECT_EQ(EngineCharPosition(Bytes(testCase.source), Size(testCase.source), static_cast<uint32_t>(testCase.start) - 1,
-                                 Bytes(testCase.find), Size(testCase.find), testCase.checkType),
-              testCase.answer)
+    EXPECT_EQ(
+        EngineCharPosition(Bytes(testCase.source), Size(testCase.source), static_cast<uint32_t>(testCase.start) - 1,
+                           Bytes(testCase.find), Size(testCase.find), testCase.checkType),
+        testCase.answer)
         << Hex(testCase.source) << " from " << testCase.start << " for " << Hex(testCase.find) << " check type "
         << testCase.checkType;
   }
@@ -149,8 +147,10 @@ static size_t SearchIn(bool folded, const std::string &text, const std::string &
   const std::string padded = text + std::string(padding, Filler(find));
   const uint32_t length = Size(padded), findLength = Size(find);
   if (findLength > length) return text.size();
-  const size_t found = folded ? FindChars(FoldedAligned, Bytes(padded), length, 0, Bytes(find), findLength).position
-                              : FindBytes(Bytes(padded), length, 0, Bytes(find), findLength);
+  PreparedFind prepared;
+  PrepareFind(&prepared, folded ? FoldedAligned : ExactUnaligned, Bytes(find), findLength);
+  const size_t found =
+      folded ? FindChars(&prepared, Bytes(padded), length, 0).position : FindBytes(&prepared, Bytes(padded), length, 0);
   return found >= text.size() ? text.size() : found;
 }
 

@@ -80,8 +80,10 @@ static int32_t LastCharPosition(const SearchTexts *texts, uint32_t charsBefore) 
   if (texts->findLength > sourceLength) return 0;
   SjisWalk limit = {sourceLength, 0};
   if (charsBefore != kWholeText) limit = SjisAdvanceChars(source, sourceLength, 0, charsBefore);
-  const SearchStrategy strategy = StrategyFor(texts->find, texts->findLength, TextCheckType == 0);
-  const uint32_t match = FindLastChars(strategy, source, sourceLength, limit.position, texts->find, texts->findLength);
+  PreparedFind prepared;
+  PrepareFind(&prepared, StrategyFor(texts->find, texts->findLength, TextCheckType == 0), texts->find,
+              texts->findLength);
+  const uint32_t match = FindLastChars(&prepared, source, sourceLength, limit.position);
   if (match == sourceLength) return 0;
   uint32_t charsBeforeMatch;
   if (limit.position < sourceLength && limit.position - match < match)
@@ -128,11 +130,12 @@ static int32_t NextBytePosition(const SearchTexts *texts, uint32_t from) {
   const uint32_t sourceLength = texts->sourceLength;
   const uint32_t first = SjisCharStartAtOrAfter(source, sourceLength, from);
   if (first >= sourceLength || texts->findLength > sourceLength - first) return 0;
-  const SearchStrategy strategy = StrategyFor(texts->find, texts->findLength, TextCheckType == 0);
-  const uint32_t match =
-      strategy == ExactUnaligned
-          ? FindBytes(source, sourceLength, first, texts->find, texts->findLength)
-          : FindChars(strategy, source, sourceLength, first, texts->find, texts->findLength).position;
+  PreparedFind prepared;
+  PrepareFind(&prepared, StrategyFor(texts->find, texts->findLength, TextCheckType == 0), texts->find,
+              texts->findLength);
+  const uint32_t match = prepared.strategy == ExactUnaligned
+                             ? FindBytes(&prepared, source, sourceLength, first)
+                             : FindChars(&prepared, source, sourceLength, first).position;
   if (match == sourceLength) return 0;
   return static_cast<int32_t>(match) + 1;
 }

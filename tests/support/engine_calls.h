@@ -17,8 +17,9 @@ inline int32_t EngineCharPosition(const uint8_t *source, uint32_t length, uint32
                                   uint32_t findLength, int32_t checkType) {
   const SjisWalk start = SjisAdvanceChars(source, length, 0, charsBefore);
   if (start.position >= length || findLength > length - start.position) return 0;
-  const SjisWalk match =
-      FindChars(StrategyFor(find, findLength, checkType == 0), source, length, start.position, find, findLength);
+  PreparedFind prepared;
+  PrepareFind(&prepared, StrategyFor(find, findLength, checkType == 0), find, findLength);
+  const SjisWalk match = FindChars(&prepared, source, length, start.position);
   return match.position == length ? 0 : static_cast<int32_t>(charsBefore + match.count + 1);
 }
 
@@ -26,7 +27,9 @@ inline int32_t EngineCharPosition(const uint8_t *source, uint32_t length, uint32
 inline int32_t EngineBytePosition(const uint8_t *source, uint32_t length, uint32_t from, const uint8_t *find,
                                   uint32_t findLength) {
   if (findLength == 0 || from >= length || length - from < findLength) return 0;
-  const uint32_t match = FindBytes(source, length, from, find, findLength);
+  PreparedFind prepared;
+  PrepareFind(&prepared, ExactUnaligned, find, findLength);
+  const uint32_t match = FindBytes(&prepared, source, length, from);
   return match == length ? 0 : static_cast<int32_t>(match) + 1;
 }
 
@@ -39,8 +42,9 @@ inline int32_t EngineLastCharPosition(const uint8_t *source, uint32_t length, ui
   if (findLength > length) return 0;
   const uint32_t limit =
       charsBefore == kAllCharacters ? length : SjisAdvanceChars(source, length, 0, charsBefore).position;
-  const uint32_t match =
-      FindLastChars(StrategyFor(find, findLength, checkType == 0), source, length, limit, find, findLength);
+  PreparedFind prepared;
+  PrepareFind(&prepared, StrategyFor(find, findLength, checkType == 0), find, findLength);
+  const uint32_t match = FindLastChars(&prepared, source, length, limit);
   return match == length ? 0 : static_cast<int32_t>(SjisAdvanceTo(source, length, 0, match).count) + 1;
 }
 
@@ -51,8 +55,9 @@ inline int32_t EngineNextBytePosition(const uint8_t *source, uint32_t length, ui
   if (findLength == 0 || from >= length) return 0;
   const uint32_t first = SjisCharStartAtOrAfter(source, length, from);
   if (first >= length || findLength > length - first) return 0;
-  const SjisWalk match =
-      FindChars(StrategyFor(find, findLength, checkType == 0), source, length, first, find, findLength);
+  PreparedFind prepared;
+  PrepareFind(&prepared, StrategyFor(find, findLength, checkType == 0), find, findLength);
+  const SjisWalk match = FindChars(&prepared, source, length, first);
   return match.position == length ? 0 : static_cast<int32_t>(match.position) + 1;
 }
 

@@ -5,9 +5,9 @@
 */
 #include "tests/support/test_hooks.h"
 
-#include "search/matching.h"
+#include "common/hooks.h"
 
-EngineHooks gEngineHooks = {false, -1, -1, 0};
+EngineHooks gEngineHooks = {false, -1, -1, -1, 0, 0};
 
 void ForceCodePath(CodePath path) { __atomic_store_n(&gChosenPathPlusOne, path + 1, __ATOMIC_RELAXED); }
 

@@ -1,0 +1,101 @@
+/*
+** The switches of the test and bench builds, all in one place: the path a
+** test forces, the budgets it shrinks or lifts, the hand-over to the eager
+** character check it forces or forbids, the start in Two-Way, and the
+** tallies of comparisons and of bytes read back that the tests hold to a
+** linear bound. The product compiles each of them to its built value and
+** keeps no tally: its objects hold no hook at all.
+**
+**   KEL_TEST_HOOKS          the test build: every switch set at run time
+**                           (tests/support/test_hooks.cpp holds the values).
+**   KEL_FORCED_PATH=PATH    a benchmark plug-in that runs one path.
+**   KEL_START_WITH_TWO_WAY  a benchmark plug-in whose searches go to Two-Way
+**                           at once.
+*/
+#ifndef KEL_COMMON_HOOKS_H
+#define KEL_COMMON_HOOKS_H
+
+#include <stdint.h>
+
+#include "common/code_paths.h"
+
+#ifdef KEL_TEST_HOOKS
+struct EngineHooks {
+  bool startWithTwoWay; /* go to Two-Way at once */
+  int64_t workSlack;    /* when not negative, the comparisons' start */
+  int64_t yieldSlack;   /* when not negative, the candidates' start */
+  int64_t eagerAfter;   /* when not negative, the matches inside characters before the eager check */
+  uint64_t comparisons; /* the comparisons of all searches so far */
+  uint64_t readBack;    /* the bytes read back to tell character starts, so far */
+};
+extern EngineHooks gEngineHooks;
+
+/* From now on, path; the caller has checked that the processor runs it. */
+void ForceCodePath(CodePath path);
+#endif
+
+/* The path a build fixes, or kCodePaths for the processor's choice. */
+static constexpr CodePath ForcedCodePath(void) {
+#ifdef KEL_FORCED_PATH
+  return KEL_FORCED_PATH;
+#else
+  return kCodePaths;
+#endif
+}
+
+/* Whether a search goes to Two-Way at once, before any fast kernel. */
+static inline bool StartsWithTwoWay(void) {
+#if defined(KEL_TEST_HOOKS)
+  return gEngineHooks.startWithTwoWay;
+#elif defined(KEL_START_WITH_TWO_WAY)
+  return true;
+#else
+  return false;
+#endif
+}
+
+/* A built value, or the test's in its place where it set one. */
+static inline uint32_t HookedValue(uint32_t built, int64_t hooked) {
+  return hooked >= 0 ? static_cast<uint32_t>(hooked) : built;
+}
+
+static inline uint32_t HookedWorkSlack(uint32_t built) {
+#ifdef KEL_TEST_HOOKS
+  return HookedValue(built, gEngineHooks.workSlack);
+#else
+  return built;
+#endif
+}
+
+static inline uint32_t HookedYieldSlack(uint32_t built) {
+#ifdef KEL_TEST_HOOKS
+  return HookedValue(built, gEngineHooks.yieldSlack);
+#else
+  return built;
+#endif
+}
+
+static inline uint32_t HookedEagerAfter(uint32_t built) {
+#ifdef KEL_TEST_HOOKS
+  return HookedValue(built, gEngineHooks.eagerAfter);
+#else
+  return built;
+#endif
+}
+
+/* Comparisons, tallied for the test that shows a linear bound. */
+#ifdef KEL_TEST_HOOKS
+typedef uint64_t ComparisonTally;
+static inline void Tally(ComparisonTally *tally, uint64_t count) { *tally += count; }
+static inline void ReportComparisons(uint64_t count) { gEngineHooks.comparisons += count; }
+static inline void ReportReadBack(uint64_t bytes) { gEngineHooks.readBack += bytes; }
+#else
+struct ComparisonTally {};
+static inline void Tally(ComparisonTally *, uint64_t) {}
+template <typename Count>
+static inline void ReportComparisons(Count) {}
+template <typename Count>
+static inline void ReportReadBack(Count) {}
+#endif
+
+#endif
