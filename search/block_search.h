@@ -1,25 +1,28 @@
 /*
-** The kernels of the vector paths, in one form for both: 32 bytes at a
-** time, the find's two filter keys (its rarest bytes, matching.h) tested in
+** The block kernels, in one form for every path that has blocks: 32 bytes
+** at a time on the vector paths, a machine word's bits at a time on the
+** portable path (which takes only the search from the end from here). The
+** find's two filter keys (its rarest bytes, prepared_find.h) are tested in
 ** every lane of the blocks that lie each key's offset on, so that a bit set
 ** in both marks a window whose keys match. Only those windows are compared,
-** and a find of one or two bytes needs no comparison at all. The search
-** from the end tests the find's first and last bytes.
+** and a find of one or two bytes needs no comparison at all.
 **
-** A search by characters learns in the same pass where characters begin
-** (SecondBytesOf, lanes.h), keeps a candidate only at a character start
-** when its strategy asks, and counts the characters before a match with a
-** population count. The byte-wise search needs no character bits at all.
+** The filter is byte-wise for every strategy. A strategy that must begin a
+** character asks only a window that matches whether it begins one, from the
+** parity of the run of lead-range bytes right before it (matching.h), read
+** back no further than the last character start known; so the blocks learn
+** nothing of characters while matches begin on character starts, which is
+** what real text gives. A text that puts many matches inside double-byte
+** characters (a find's bytes that are the second and first bytes of
+** neighbouring characters) switches the rest of the range to the eager
+** check after kEagerAfter of them: every block's second bytes from its pair
+** bits (SecondBytesOf, lanes.h), carried from block to block.
 **
-** Blocks go while every byte that they and their neighbours read lies
-** inside the text; what is left, a block or a find's length from the end,
-** is for the portable kernel to finish, as is a search whose comparisons
-** run over its budget.
-**
-** The search from the end is written once here for every path: the
-** portable path runs it on word blocks (lanes.h), whose lanes are plain
-** integers. So the portable kernels' file includes this too, and takes
-** only that kernel; the rest is for the files of the vector paths.
+** A kernel covers its whole range: a last block of fewer windows than a
+** block holds is read where it ends at the last window, overlapping the
+** block before, with the windows already passed shifted out; a text too
+** short for even that goes window by window. Every byte read lies inside
+** the text.
 */
 #ifndef KEL_SEARCH_BLOCK_SEARCH_H
 #define KEL_SEARCH_BLOCK_SEARCH_H
@@ -36,12 +39,35 @@ static inline typename Blocks::Bits CandidateBits(const uint8_t *block, uint8_t 
   return eitherCase ? Blocks::EitherCaseBits(block, AsciiLower(byte)) : Blocks::EqualBits(block, byte);
 }
 
-/* Whether windows may start anywhere in a block at position: the block, the
-** byte behind it (withPairs) and the block under the find's last byte are
-** inside the text. */
-static inline bool BlockFits(uint32_t length, uint32_t position, uint32_t blockBytes, uint32_t tail, bool withPairs) {
-  const uint32_t left = length - position;
-  return left > tail && left - tail >= blockBytes && (!withPairs || left > blockBytes);
+/* The windows from block whose keys match, as bits. The keys are read where
+** they are tested: on the 32-bit target the vector registers are too few to
+** hold them, and a byte is rebroadcast from memory for less than a register
+** spilled elsewhere. The either-case tests are known false at compile time
+** where the strategy does not fold, so that the exact kernels test no case
+** in their loop. */
+template <class Blocks, SearchStrategy kStrategy>
+static inline typename Blocks::Bits KeyedWindows(const uint8_t *block, const FilterKeys *keys) {
+  return CandidateBits<Blocks>(block + keys->offsets[0], keys->bytes[0], FoldsCase(kStrategy) && keys->eitherCase[0]) &
+         CandidateBits<Blocks>(block + keys->offsets[1], keys->bytes[1], FoldsCase(kStrategy) && keys->eitherCase[1]);
+}
+
+/* Whether the window at candidate passes the keys, one window at a time. */
+template <SearchStrategy kStrategy>
+static inline bool KeysMatchAt(const uint8_t *text, uint32_t candidate, const FilterKeys *keys) {
+  for (int key = 0; key < 2; ++key) {
+    const uint8_t byte = text[candidate + keys->offsets[key]];
+    const bool eitherCase = FoldsCase(kStrategy) && keys->eitherCase[key];
+    if (eitherCase ? !IsEitherCaseOf(byte, AsciiLower(keys->bytes[key])) : byte != keys->bytes[key]) return false;
+  }
+  return true;
+}
+
+/* Keys on every byte of a find of one or two bytes decide alone, but for a
+** confirmed find, where a key may be a second byte that the either-case
+** test let through. */
+template <SearchStrategy kStrategy>
+static inline bool FilterDecides(uint32_t findLength) {
+  return findLength <= 2 && !Confirms(kStrategy);
 }
 
 /* The first byte from from on equal to byte, for a range of a block or
@@ -62,135 +88,197 @@ static uint32_t FindByteInBlocks(const uint8_t *text, uint32_t length, uint32_t 
 }
 
 /*
-** The first match from scan.resume on, compared as kStrategy says; with
-** kCounts the search starts at a character start and the cursor counts the
-** characters that begin in each block passed. A strategy that begins
-** characters always counts: its candidates need the same bits.
+** What a forward kernel does with a window that passed its keys: compare
+** it, and for a strategy that must begin a character ask a match whether
+** it does, unless the eager check already kept only character starts.
+** kPassed: the window is no match, or a match inside a character, and the
+** search goes on; kMatched: the answer; kSpent: a budget ran out.
 */
-template <class Blocks, SearchStrategy kStrategy, bool kCounts>
-static RangeScan FindInBlocks(PreparedFind *prepared, const uint8_t *text, uint32_t length, RangeScan scan,
-                              WorkBudget *budget) {
-  typedef typename Blocks::Bits Bits;
-  const uint8_t *find = prepared->find;
+enum WindowVerdict { kPassed, kMatched, kSpent };
+
+template <SearchStrategy kStrategy>
+static inline WindowVerdict JudgeWindow(const PreparedFind *prepared, const uint8_t *text, uint32_t candidate,
+                                        bool startsKnown, RangeScan *scan, uint32_t *inside, WorkBudget *budget) {
   const uint32_t findLength = prepared->findLength;
-  const FilterKeys *keys = &prepared->keys;
-  const bool kCharacters = kCounts || BeginsCharacters(kStrategy);
+  const uint32_t mismatch = FilterDecides<kStrategy>(findLength)
+                                ? findLength
+                                : MismatchAt<kStrategy>(text + candidate, prepared->find, 0, findLength);
+  if (mismatch == findLength) {
+    if (!BeginsCharacters(kStrategy) || startsKnown || MatchBeginsCharacter(text, &scan->knownStart, candidate))
+      return kMatched;
+    ++*inside;
+  }
+  return Overspends(budget, mismatch + 1, candidate) ? kSpent : kPassed;
+}
+
+/* The windows from position to last one at a time: what is left when the
+** text is too short for a block of windows. */
+template <SearchStrategy kStrategy>
+static RangeScan FindWindowByWindow(const PreparedFind *prepared, const FilterKeys *keys, const uint8_t *text,
+                                    uint32_t position, uint32_t last, RangeScan scan, WorkBudget *budget) {
+  uint32_t inside = 0;
+  for (; position <= last; ++position) {
+    if (!KeysMatchAt<kStrategy>(text, position, keys)) continue;
+    const WindowVerdict verdict = JudgeWindow<kStrategy>(prepared, text, position, false, &scan, &inside, budget);
+    if (verdict == kMatched) return ScanFound(scan, position);
+    if (verdict == kSpent) return ScanStopped(scan, position + 1, scan.knownStart, true, budget);
+  }
+  return ScanStopped(scan, last + 1, scan.knownStart, false, budget);
+}
+
+/*
+** The first match from scan.resume on, by kStrategy, filtered by keys. While
+** lazy, each match is asked whether it begins a character; once eager, each
+** full block's second bytes rule out the windows that begin on them, with
+** secondByte saying whether the block's first byte is one, and knownStart
+** kept at the last block start that begins a character.
+*/
+template <class Blocks, SearchStrategy kStrategy>
+static RangeScan FindInBlocks(PreparedFind *prepared, const FilterKeys *keys, const uint8_t *text, uint32_t length,
+                              RangeScan scan, WorkBudget *budget) {
+  typedef typename Blocks::Bits Bits;
   const uint32_t kBytes = Blocks::kBytes;
-  const uint32_t tail = findLength - 1;
-  const uint32_t firstOffset = keys->offsets[0], secondOffset = keys->offsets[1];
-  /* The keys are read where they are tested: on the 32-bit target the
-  ** vector registers are too few to hold them, and a byte is rebroadcast
-  ** from memory for less than a register spilled elsewhere. */
-  const uint8_t *keyBytes = keys->bytes;
-  /* Known false at compile time where the strategy does not fold, so that
-  ** the exact kernels test no case in their loop. */
-  const bool firstEitherCase = FoldsCase(kStrategy) && keys->eitherCase[0];
-  const bool secondEitherCase = FoldsCase(kStrategy) && keys->eitherCase[1];
-  /* Keys on every byte of a find of one or two bytes decide alone, but for
-  ** a confirmed find, where a key may be a second byte that the either-case
-  ** test let through. */
-  const bool filterDecides = findLength <= 2 && !Confirms(kStrategy);
-  uint32_t position = scan.resume, count = 0, secondByte = 0;
-  for (; BlockFits(length, position, kBytes, tail, kCharacters); position += kBytes) {
-    const uint8_t *block = text + position;
-    Bits candidates = CandidateBits<Blocks>(block + firstOffset, keyBytes[0], firstEitherCase) &
-                      CandidateBits<Blocks>(block + secondOffset, keyBytes[1], secondEitherCase);
-    /* Every block's bits, as in the walk of the vector paths (lanes.h). */
-    Bits starts = 0;
+  const uint32_t last = length - prepared->findLength;
+  const uint32_t eagerAfter = BeginsCharacters(kStrategy) ? HookedEagerAfter(kEagerAfter) : UINT32_MAX;
+  uint32_t inside = 0;
+  bool eager = false;
+  uint32_t secondByte = 0;
+  uint32_t position = scan.resume;
+  if (last < kBytes - 1) return FindWindowByWindow<kStrategy>(prepared, keys, text, position, last, scan, budget);
+  while (position <= last) {
+    if (BeginsCharacters(kStrategy) && !eager && inside >= eagerAfter) {
+      /* From here every block knows its character starts. */
+      const uint32_t start = SjisCharStartFrom(text, length, scan.knownStart, position);
+      ReportReadBack(position - scan.knownStart);
+      secondByte = start != position;
+      if (!secondByte) scan.knownStart = position;
+      eager = true;
+    }
+    Bits candidates;
+    Bits starts = ~static_cast<Bits>(0);
     uint32_t behind = 0;
-    if (kCharacters) {
-      const SecondByteBits<Bits> found = SecondBytesOf(Blocks::PairBits(block), secondByte);
-      starts = ~found.inside;
-      behind = found.behind;
-      if (BeginsCharacters(kStrategy)) candidates &= starts;
+    /* The eager check reads the byte behind the block too. */
+    const bool fullBlock = last - position >= kBytes - 1 && (!eager || length - position > kBytes);
+    if (fullBlock) {
+      candidates = KeyedWindows<Blocks, kStrategy>(text + position, keys);
+      if (eager) {
+        const SecondByteBits<Bits> found = SecondBytesOf(Blocks::PairBits(text + position), secondByte);
+        starts = ~found.inside;
+        behind = found.behind;
+        candidates &= starts;
+      }
+    } else {
+      /* The last windows, from the block that ends at the last window; the
+      ** eager check ends here, and the windows left are asked lazily. */
+      const uint32_t blockStart = last - (kBytes - 1);
+      candidates = KeyedWindows<Blocks, kStrategy>(text + blockStart, keys) >> (position - blockStart);
+      if (eager) {
+        if (secondByte) candidates &= ~static_cast<Bits>(1);
+        scan.knownStart = position + secondByte;
+        eager = false;
+      }
     }
     while (candidates != 0) {
-      const uint32_t bit = Blocks::LowestBit(candidates);
-      const uint32_t candidate = position + bit;
-      const uint32_t mismatch =
-          filterDecides ? findLength : MismatchAt<kStrategy>(text + candidate, find, 0, findLength);
-      if (mismatch == findLength) {
-        scan.cursor.position = candidate;
-        scan.cursor.count += count + (kCharacters ? Blocks::CountBits(starts & BitsBelow<Bits>(bit)) : 0);
-        return ScanFound(scan, candidate, budget, 0);
-      }
-      if (Overspends(budget, mismatch + 1, candidate)) {
-        scan.cursor.position = position + secondByte;
-        scan.cursor.count += count;
-        return ScanStopped(scan, candidate + 1, true);
-      }
+      const uint32_t candidate = position + Blocks::LowestBit(candidates);
       candidates &= candidates - 1;
+      const WindowVerdict verdict = JudgeWindow<kStrategy>(prepared, text, candidate, eager, &scan, &inside, budget);
+      if (verdict == kMatched) return ScanFound(scan, candidate);
+      if (verdict == kSpent) return ScanStopped(scan, candidate + 1, scan.knownStart, true, budget);
     }
-    if (kCharacters) {
-      count += Blocks::CountBits(starts);
+    if (!fullBlock) break;
+    position += kBytes;
+    if (eager) {
       secondByte = behind;
+      if (!secondByte) scan.knownStart = position;
     }
   }
-  scan.cursor.position = position + secondByte;
-  scan.cursor.count += count;
-  return ScanStopped(scan, position, false);
+  return ScanStopped(scan, length, scan.knownStart, false, budget);
+}
+
+/*
+** What a search from the end does with a window that passed its keys:
+** compare it, and ask a match whether it begins a character by the run
+** that the search read last. Once that run reaches back over the block at
+** blockStart, every lower candidate of the block lies inside it, where the
+** bytes pair up from the run's start, so that those at an even distance
+** from it begin characters; *lower is cut to those at once.
+*/
+template <class Blocks, SearchStrategy kStrategy>
+static inline WindowVerdict JudgeWindowLeftward(const PreparedFind *prepared, const uint8_t *text, uint32_t candidate,
+                                                uint32_t blockStart, bool *startsKnown, typename Blocks::Bits *lower,
+                                                ReverseScan *scan, WorkBudget *budget) {
+  typedef typename Blocks::Bits Bits;
+  const uint32_t findLength = prepared->findLength;
+  const uint32_t mismatch = FilterDecides<kStrategy>(findLength)
+                                ? findLength
+                                : MismatchAt<kStrategy>(text + candidate, prepared->find, 0, findLength);
+  if (mismatch == findLength) {
+    if (!BeginsCharacters(kStrategy) || *startsKnown) return kMatched;
+    const bool begins = MatchBeginsCharacterLeftward(text, candidate, &scan->run);
+    if (scan->run.start <= blockStart) {
+      const Bits evenBits = ~static_cast<Bits>(0) / 3;
+      *lower &= ((blockStart - scan->run.start) & 1) == 0 ? evenBits : evenBits << 1;
+      *startsKnown = true;
+    }
+    if (begins) return kMatched;
+  }
+  return OverspendsLeftward(budget, mismatch + 1, candidate) ? kSpent : kPassed;
 }
 
 /*
 ** The last match before scan.end, a block of windows at a time from the
-** right: the find's first and last bytes tested in every lane, as above,
-** then each candidate, the highest first, tested for a character start
-** when the strategy asks and compared. No block needs its character bits:
-** those follow from the bytes before a block, which a search from the end
-** has not read, so a candidate is tested by the run of lead-range bytes
-** before it (sjis.h), which the candidates, moving left, read only once.
-** Blocks go while a whole block of windows lies before scan.end, and every
-** window fits inside the text, so every byte read lies inside it too; the
-** portable path runs this on word blocks, with the same filter.
+** right, filtered by the find's keys as forward; each match is asked whether
+** it begins a character by the run of lead-range bytes before it, which the
+** candidates, moving left, read only once. No block needs its character
+** bits: those follow from the bytes before a block, which a search from the
+** end has not read. The last block, at the text's start, is the block of
+** the first windows with those at or past end cut off; a text too short
+** for a block of windows goes window by window.
 */
 template <class Blocks, SearchStrategy kStrategy>
-static ReverseScan FindLastInBlocks(PreparedFind *prepared, const uint8_t *text, uint32_t, ReverseScan scan,
+static ReverseScan FindLastInBlocks(PreparedFind *prepared, const uint8_t *text, uint32_t length, ReverseScan scan,
                                     WorkBudget *budget) {
   typedef typename Blocks::Bits Bits;
-  const uint8_t *find = prepared->find;
-  const uint32_t findLength = prepared->findLength;
   const uint32_t kBytes = Blocks::kBytes;
-  const uint32_t tail = findLength - 1;
-  const bool firstEitherCase = FoldsCase(kStrategy) && IsAsciiLetter(find[0]);
-  const bool lastEitherCase = FoldsCase(kStrategy) && IsAsciiLetter(find[tail]);
-  const uint32_t first = Confirms(kStrategy) ? 0 : 1;
-  const uint32_t end = Confirms(kStrategy) ? findLength : tail;
-  const bool filterDecides = findLength <= 2 && !Confirms(kStrategy);
+  const FilterKeys *keys = &prepared->keys;
+  const uint32_t lastWindow = length - prepared->findLength;
   uint32_t windows = scan.end;
-  for (; windows >= kBytes; windows -= kBytes) {
-    const uint32_t position = windows - kBytes;
-    Bits candidates = CandidateBits<Blocks>(text + position, find[0], firstEitherCase) &
-                      CandidateBits<Blocks>(text + position + tail, find[tail], lastEitherCase);
-    /* Once the run read for a candidate reaches back over the block, every
-    ** lower candidate lies inside it, where the bytes pair up from the
-    ** run's start: those at an even distance from it begin characters. */
+  while (windows != 0) {
+    if (windows < kBytes && lastWindow < kBytes - 1) {
+      for (uint32_t candidate = windows; candidate-- > 0;) {
+        if (!KeysMatchAt<kStrategy>(text, candidate, keys)) continue;
+        bool startsKnown = false;
+        Bits none = 0;
+        const WindowVerdict verdict = JudgeWindowLeftward<Blocks, kStrategy>(prepared, text, candidate, candidate,
+                                                                             &startsKnown, &none, &scan, budget);
+        if (verdict == kMatched) return ReverseStopped(scan, candidate, true, false);
+        if (verdict == kSpent) return ReverseStopped(scan, candidate, false, true);
+      }
+      break;
+    }
+    const uint32_t position = windows >= kBytes ? windows - kBytes : 0;
+    Bits candidates = KeyedWindows<Blocks, kStrategy>(text + position, keys);
+    if (windows < kBytes) candidates &= BitsBelow<Bits>(windows);
     bool startsKnown = false;
     while (candidates != 0) {
       const uint32_t bit = Blocks::HighestBit(candidates);
       const uint32_t candidate = position + bit;
       candidates ^= static_cast<Bits>(1) << bit;
-      if (BeginsCharacters(kStrategy) && !startsKnown) {
-        const bool begins = SjisBeginsCharacter(text, candidate, &scan.run);
-        if (scan.run.start <= position) {
-          const Bits evenBits = ~static_cast<Bits>(0) / 3;
-          candidates &= ((position - scan.run.start) & 1) == 0 ? evenBits : evenBits << 1;
-          startsKnown = true;
-        }
-        if (!begins) continue;
-      }
-      const uint32_t mismatch = filterDecides ? end : MismatchAt<kStrategy>(text + candidate, find, first, end);
-      if (mismatch == end) return ReverseStopped(scan, candidate, true, false);
-      if (OverspendsLeftward(budget, mismatch + 1, candidate)) return ReverseStopped(scan, candidate, false, true);
+      const WindowVerdict verdict = JudgeWindowLeftward<Blocks, kStrategy>(prepared, text, candidate, position,
+                                                                           &startsKnown, &candidates, &scan, budget);
+      if (verdict == kMatched) return ReverseStopped(scan, candidate, true, false);
+      if (verdict == kSpent) return ReverseStopped(scan, candidate, false, true);
     }
+    windows = position;
   }
-  return ReverseStopped(scan, windows, false, false);
+  return ReverseStopped(scan, 0, false, false);
 }
 
 template <class Blocks>
 static constexpr PathSearches SearchesOf() {
-  return PathSearches{FindByteInBlocks<Blocks>, FindInBlocks<Blocks, ExactUnaligned, false>,
-                      StrategyTableOf<RangeSearch>(
-                          [](auto tag) -> RangeSearch { return FindInBlocks<Blocks, decltype(tag)::kValue, true>; }),
+  return PathSearches{FindByteInBlocks<Blocks>, StrategyTableOf<RangeSearch>([](auto tag) -> RangeSearch {
+                        return FindInBlocks<Blocks, decltype(tag)::kValue>;
+                      }),
                       StrategyTableOf<ReverseSearch>(
                           [](auto tag) -> ReverseSearch { return FindLastInBlocks<Blocks, decltype(tag)::kValue>; })};
 }

@@ -1,17 +1,17 @@
 /*
 ** The portable path's kernels, in plain integers: what a processor without
-** SSE2 runs, the readable reference that the vector kernels are tested
-** against, and what finishes the last bytes of a vector search.
+** SSE2 runs, and the readable reference that the vector kernels are tested
+** against.
 **
 ** Raw candidates come from the scan that fits the find: the C runtime's
 ** memchr for one byte, a word of lanes at a time (lanes.h) for either case
 ** of one byte and for a pair, the skip loop over a range long enough to
-** repay its table, and a scan of the find's first byte otherwise. A search
-** by characters walks its cursor, always a character start, forward to each
-** raw candidate, so the text is walked once however many are passed over.
-** The search from the end is the blocks' kernel (block_search.h) on word
-** blocks, and single windows for what blocks leave. Every scan reads
-** nothing outside the text.
+** repay its table, and a scan of the find's rarest byte otherwise. A search
+** by characters asks only a raw match whether it begins a character, from
+** behind, never reading back past the last character start it knows, so
+** the text is read back at most once however many are passed over. The
+** search from the end is the blocks' kernel (block_search.h) on word
+** blocks. Every scan reads nothing outside the text.
 */
 #include <string.h>
 
@@ -105,6 +105,18 @@ static inline uint8_t KeyOf(uint8_t byte) {
   return kFolded ? AsciiUpper(byte) : byte;
 }
 
+/* A raw match at at, or with overspent the place to resume at; the
+** length when the range holds no more. */
+struct RawScan {
+  uint32_t at;
+  bool overspent;
+};
+
+static inline RawScan RawAt(uint32_t at, bool overspent) {
+  RawScan raw = {at, overspent};
+  return raw;
+}
+
 /*
 ** The skip loop over text[from .. textLength), for a find of two bytes or
 ** more with the table built from it. position is the text offset under the
@@ -113,76 +125,71 @@ static inline uint8_t KeyOf(uint8_t byte) {
 ** spans. Every comparison of a candidate is spent from the budget.
 */
 template <bool kFolded>
-static RangeScan SkipScan(const uint8_t *text, uint32_t textLength, RangeScan scan, const uint8_t *find,
-                          uint32_t findLength, const int32_t *skipTable, WorkBudget *budget) {
-  if (findLength > textLength - scan.resume) return ScanStopped(scan, textLength, false);
+static RawScan SkipScan(const uint8_t *text, uint32_t textLength, uint32_t from, const uint8_t *find,
+                        uint32_t findLength, const int32_t *skipTable, WorkBudget *budget) {
+  if (findLength > textLength - from) return RawAt(textLength, false);
   const size_t last = textLength - 1;
   const size_t tail = findLength - 1;
-  size_t position = scan.resume + tail;
+  size_t position = from + tail;
   for (;;) {
     /* The raw byte serves as the key here too: a folded table gives a
     ** letter's two forms the same entry. */
     int32_t shift;
     while ((shift = skipTable[text[position]]) != 0) {
       position += static_cast<size_t>(shift);
-      if (position > last) return ScanStopped(scan, textLength, false);
+      if (position > last) return RawAt(textLength, false);
     }
     /* The byte under the tail has entry 0, so it matches the last find byte. */
     const uint8_t *window = text + (position - tail);
     size_t index = tail;
     while (index > 0 && KeyOf<kFolded>(window[index - 1]) == KeyOf<kFolded>(find[index - 1])) --index;
-    if (index == 0) return ScanFound(scan, static_cast<uint32_t>(position - tail), budget, findLength);
+    if (index == 0) return RawAt(static_cast<uint32_t>(position - tail), false);
     const size_t mismatch = position - tail + index - 1;
     const size_t candidate = mismatch + static_cast<size_t>(skipTable[KeyOf<kFolded>(text[mismatch])]);
     if (Overspends(budget, static_cast<uint32_t>(tail - index + 1), static_cast<uint32_t>(position - tail)))
-      return ScanStopped(scan, static_cast<uint32_t>(position - tail + 1), true);
+      return RawAt(static_cast<uint32_t>(position - tail + 1), true);
     /* Never backwards, and at least one byte on. */
     position = candidate > position ? candidate : position + 1;
-    if (position > last) return ScanStopped(scan, textLength, false);
+    if (position > last) return RawAt(textLength, false);
   }
 }
 
 /* ---- Raw candidates ------------------------------------------------------- */
 
-/* Candidates from a scan of the find's rarest byte, each compared whole. */
+/* Candidates from a scan of the find's rarest byte (the first key), each
+** compared whole. */
 template <bool kFolded>
-static RangeScan ScanRarestBytes(const uint8_t *text, uint32_t length, RangeScan scan, const uint8_t *find,
-                                 uint32_t findLength, const FilterKeys *keys, WorkBudget *budget) {
+static RawScan ScanRarestBytes(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
+                               uint32_t findLength, const FilterKeys *keys, WorkBudget *budget) {
   const SearchStrategy kRaw = kFolded ? FoldedAligned : ExactUnaligned;
-  if (length < findLength || scan.resume > length - findLength) return ScanStopped(scan, length, false);
+  if (length < findLength || from > length - findLength) return RawAt(length, false);
   const uint32_t last = length - findLength, offset = keys->offsets[0];
-  uint32_t position = scan.resume;
+  uint32_t position = from;
   while (position <= last) {
     const uint8_t *keyed = text + offset;
     const uint32_t candidate =
         static_cast<uint32_t>(FindFirstByte<kFolded>(keyed + position, last + 1 - position, find[offset]) - keyed);
     if (candidate > last) break;
     const uint32_t mismatch = MismatchAt<kRaw>(text + candidate, find, 0, findLength);
-    if (mismatch == findLength) return ScanFound(scan, candidate, budget, findLength);
+    if (mismatch == findLength) return RawAt(candidate, false);
     position = candidate + 1;
-    if (Overspends(budget, mismatch, candidate)) return ScanStopped(scan, position, true);
+    if (Overspends(budget, mismatch, candidate)) return RawAt(position, true);
   }
-  return ScanStopped(scan, length, false);
+  return RawAt(length, false);
 }
 
-static RangeScan FoundOrEnd(RangeScan scan, uint32_t match, uint32_t length, WorkBudget *budget, uint32_t findLength) {
-  return match < length ? ScanFound(scan, match, budget, findLength) : ScanStopped(scan, length, false);
-}
-
-/* The first raw candidate from scan.resume on, exact or folded. */
+/* The first raw match from from on, exact or folded: what a match of the
+** find is byte-wise, wherever it begins. */
 template <bool kFolded>
-static RangeScan NextRawCandidate(const PreparedFind *prepared, const uint8_t *text, uint32_t length, RangeScan scan,
-                                  bool withTable, WorkBudget *budget) {
+static RawScan NextRawMatch(const PreparedFind *prepared, const FilterKeys *keys, const uint8_t *text, uint32_t length,
+                            uint32_t from, bool withTable, WorkBudget *budget) {
   const uint8_t *find = prepared->find;
   const uint32_t findLength = prepared->findLength;
-  if (findLength == 1) {
-    const uint8_t *hit = FindFirstByte<kFolded>(text + scan.resume, length - scan.resume, find[0]);
-    return FoundOrEnd(scan, static_cast<uint32_t>(hit - text), length, budget, findLength);
-  }
-  if (findLength == 2 && !kFolded)
-    return FoundOrEnd(scan, FindPair(text, length, scan.resume, find[0], find[1]), length, budget, findLength);
-  if (withTable) return SkipScan<kFolded>(text, length, scan, find, findLength, prepared->skipTable, budget);
-  return ScanRarestBytes<kFolded>(text, length, scan, find, findLength, &prepared->keys, budget);
+  if (findLength == 1)
+    return RawAt(static_cast<uint32_t>(FindFirstByte<kFolded>(text + from, length - from, find[0]) - text), false);
+  if (findLength == 2 && !kFolded) return RawAt(FindPair(text, length, from, find[0], find[1]), false);
+  if (withTable) return SkipScan<kFolded>(text, length, from, find, findLength, prepared->skipTable, budget);
+  return ScanRarestBytes<kFolded>(text, length, from, find, findLength, keys, budget);
 }
 
 /* ---- The kernels ---------------------------------------------------------- */
@@ -200,93 +207,45 @@ static bool UsesTable(PreparedFind *prepared, uint32_t length, uint32_t from) {
   return true;
 }
 
-static RangeScan FindBytesPortably(PreparedFind *prepared, const uint8_t *text, uint32_t length, RangeScan scan,
-                                   WorkBudget *budget) {
-  const bool withTable = UsesTable<false>(prepared, length, scan.resume);
-  return NextRawCandidate<false>(prepared, text, length, scan, withTable, budget);
-}
-
 /*
-** A search by characters over the raw candidates. A candidate that the
-** cursor steps over begins on a second byte: the search resumes where the
-** cursor stopped, one past it. A confirmed candidate is compared once more
-** in place, and one that fails is passed by its first character.
+** A search by the strategy over the raw matches. A confirmed strategy
+** compares a raw match once more in place, by the find's characters; a
+** strategy that must begin a character asks each match that is left
+** whether it does, from behind (matching.h), and one inside a character is
+** passed by the byte after it, which begins the next.
 */
 template <SearchStrategy kStrategy>
-static RangeScan FindCharsPortably(PreparedFind *prepared, const uint8_t *text, uint32_t length, RangeScan scan,
-                                   WorkBudget *budget) {
+static RangeScan FindCharsPortably(PreparedFind *prepared, const FilterKeys *keys, const uint8_t *text, uint32_t length,
+                                   RangeScan scan, WorkBudget *budget) {
   const bool kFolded = FoldsCase(kStrategy);
   const uint8_t *find = prepared->find;
   const uint32_t findLength = prepared->findLength;
   const bool withTable = UsesTable<kFolded>(prepared, length, scan.resume);
+  uint32_t from = scan.resume;
   for (;;) {
-    const RangeScan raw = NextRawCandidate<kFolded>(prepared, text, length, scan, withTable, budget);
-    scan.resume = raw.resume;
-    scan.overspent = raw.overspent;
-    if (!raw.found) return scan;
-    const uint32_t candidate = raw.resume;
-    const SjisWalk step = SjisAdvanceTo(text, length, scan.cursor.position, candidate);
-    scan.cursor.position = step.position;
-    scan.cursor.count += step.count;
-    scan.found = !BeginsCharacters(kStrategy) || scan.cursor.position == candidate;
-    if (scan.found && Confirms(kStrategy)) {
+    const RawScan raw = NextRawMatch<kFolded>(prepared, keys, text, length, from, withTable, budget);
+    if (raw.overspent) return ScanStopped(scan, raw.at, scan.knownStart, true, budget);
+    if (raw.at == length) return ScanStopped(scan, length, scan.knownStart, false, budget);
+    const uint32_t candidate = raw.at;
+    uint32_t work = findLength;
+    bool matches = true;
+    if (Confirms(kStrategy)) {
       const uint32_t mismatch = MismatchAt<kStrategy>(text + candidate, find, 0, findLength);
-      scan.found = mismatch == findLength;
-      if (!scan.found) {
-        scan.cursor.position += SjisCharSize(text, length, candidate);
-        scan.cursor.count += 1;
-        budget->spent += mismatch + 1;
-      }
+      matches = mismatch == findLength;
+      work += mismatch + 1;
     }
-    if (scan.found) return scan;
-    scan.resume = scan.cursor.position;
-    /* A raw candidate passed over has cost its comparisons too. */
-    if (Overspends(budget, 0, candidate)) {
-      scan.overspent = true;
-      return scan;
-    }
+    if (matches && (!BeginsCharacters(kStrategy) || MatchBeginsCharacter(text, &scan.knownStart, candidate)))
+      return ScanFound(scan, candidate);
+    from = candidate + 1;
+    /* A raw match passed over has cost its comparisons too. */
+    if (Overspends(budget, work, candidate)) return ScanStopped(scan, from, scan.knownStart, true, budget);
   }
 }
 
-/* ---- From the end --------------------------------------------------------- */
-
-/*
-** The windows before scan.end one at a time, the highest first: the last
-** bytes of a search that blocks leave, and all of a short one. A candidate
-** is filtered by its first and last bytes, as in the blocks, before it is
-** tested for a character start or compared.
-*/
-template <SearchStrategy kStrategy>
-static ReverseScan FindLastByBytes(const uint8_t *text, ReverseScan scan, const uint8_t *find, uint32_t findLength,
-                                   WorkBudget *budget) {
-  const uint8_t first = find[0], lastByte = find[findLength - 1];
-  const bool eitherCase = FoldsCase(kStrategy) && IsAsciiLetter(first);
-  const uint8_t lower = AsciiLower(first);
-  for (uint32_t candidate = scan.end; candidate-- > 0;) {
-    const uint8_t byte = text[candidate];
-    if (byte != first && !(eitherCase && IsEitherCaseOf(byte, lower))) continue;
-    const uint8_t ending = text[candidate + findLength - 1];
-    if (FoldsCase(kStrategy) ? AsciiUpper(ending) != AsciiUpper(lastByte) : ending != lastByte) continue;
-    if (BeginsCharacters(kStrategy) && !SjisBeginsCharacter(text, candidate, &scan.run)) continue;
-    const uint32_t mismatch = MismatchAt<kStrategy>(text + candidate, find, Confirms(kStrategy) ? 0 : 1, findLength);
-    if (mismatch == findLength) return ReverseStopped(scan, candidate, true, false);
-    if (OverspendsLeftward(budget, mismatch + 1, candidate)) return ReverseStopped(scan, candidate, false, true);
-  }
-  return ReverseStopped(scan, 0, false, false);
-}
-
-/* Word blocks while a block of windows is left, then single windows. */
-template <SearchStrategy kStrategy>
-static ReverseScan FindLastPortably(PreparedFind *prepared, const uint8_t *text, uint32_t length, ReverseScan scan,
-                                    WorkBudget *budget) {
-  scan = FindLastInBlocks<WordBlocks, kStrategy>(prepared, text, length, scan, budget);
-  if (scan.found || scan.overspent || scan.end == 0) return scan;
-  return FindLastByBytes<kStrategy>(text, scan, prepared->find, prepared->findLength, budget);
-}
-
+/* From the end, the blocks' kernel runs on word blocks. */
 const PathSearches kPortableSearches = {
     FindBytePortably,
-    FindBytesPortably,
     StrategyTableOf<RangeSearch>([](auto tag) -> RangeSearch { return FindCharsPortably<decltype(tag)::kValue>; }),
-    StrategyTableOf<ReverseSearch>([](auto tag) -> ReverseSearch { return FindLastPortably<decltype(tag)::kValue>; }),
+    StrategyTableOf<ReverseSearch>(
+        [](auto tag) -> ReverseSearch { return FindLastInBlocks<WordBlocks, decltype(tag)::kValue>; }),
 };

@@ -1,11 +1,11 @@
 /*
 ** The one search pipeline past a short range (whose plain pass is inline,
-** search_engine.h): the chosen path's kernel with the portable kernel
-** finishing its last bytes, and Two-Way from wherever the budget of
-** comparisons ran out. The
-** byte-wise search is ExactUnaligned counting no characters; a search by
-** characters counts them from its start, on the way. A search from the end
-** is the same pipeline run right to left.
+** search_engine.h): the chosen path's kernel over the whole range, a
+** second pair of keys where the first yields too many candidates, and
+** Two-Way from wherever a budget ran out. The byte-wise search is
+** ExactUnaligned counting no characters; a search by characters counts
+** them once it has its match. A search from the end is the same pipeline
+** run right to left.
 */
 #include "search/search_engine.h"
 
@@ -53,9 +53,60 @@ static FilterKeys FilterKeysOf(SearchStrategy strategy, const uint8_t *find, uin
   return keys;
 }
 
+/*
+** A second pair of keys, for a find whose first pair sees a candidate every
+** few bytes of the text: a pair of the rarest byte that the find holds
+** twice, at its first and last places, since a text whose period puts that
+** byte at one of those distances from itself is rare where the first pair
+** failed (the find ああう over あいう repeated keys on the two あ's
+** second bytes, two bytes apart, which that text never holds); otherwise the
+** first key with the rarest byte of a third value. The first pair itself
+** when the find has neither.
+*/
+static FilterKeys OtherKeysOf(SearchStrategy strategy, const uint8_t *find, uint32_t findLength,
+                              const FilterKeys &keys) {
+  const bool folds = FoldsCase(strategy);
+  const auto keyOf = [folds](uint8_t byte) { return folds ? AsciiUpper(byte) : byte; };
+  uint32_t offsets[2] = {keys.offsets[0], keys.offsets[1]};
+  uint32_t lowest = UINT32_MAX;
+  for (uint32_t offset = 0; offset < findLength; ++offset) {
+    uint32_t lastPlace = offset;
+    for (uint32_t later = offset + 1; later < findLength; ++later)
+      if (keyOf(find[later]) == keyOf(find[offset])) lastPlace = later;
+    const uint32_t frequency = FrequencyOf(find[offset], folds && IsAsciiLetter(find[offset]));
+    if (lastPlace != offset && frequency < lowest) {
+      offsets[0] = offset;
+      offsets[1] = lastPlace;
+      lowest = frequency;
+    }
+  }
+  if (lowest == UINT32_MAX) {
+    for (uint32_t offset = 0; offset < findLength; ++offset) {
+      const uint8_t key = keyOf(find[offset]);
+      if (key == keyOf(keys.bytes[0]) || key == keyOf(keys.bytes[1])) continue;
+      const uint32_t frequency = FrequencyOf(find[offset], folds && IsAsciiLetter(find[offset]));
+      if (frequency < lowest) {
+        offsets[1] = offset;
+        lowest = frequency;
+      }
+    }
+  }
+  FilterKeys other;
+  for (int key = 0; key < 2; ++key) {
+    other.offsets[key] = offsets[key];
+    other.bytes[key] = find[offsets[key]];
+    other.eitherCase[key] = folds && IsAsciiLetter(find[offsets[key]]);
+  }
+  return other;
+}
+
+static bool SameKeys(const FilterKeys &left, const FilterKeys &right) {
+  return left.offsets[0] == right.offsets[0] && left.offsets[1] == right.offsets[1];
+}
+
 void ChooseFilterKeys(PreparedFind *prepared) {
   prepared->keys = FilterKeysOf(prepared->strategy, prepared->find, prepared->findLength);
-  prepared->otherKeys = prepared->keys;
+  prepared->otherKeys = OtherKeysOf(prepared->strategy, prepared->find, prepared->findLength, prepared->keys);
   prepared->keysChosen = true;
 }
 
@@ -69,25 +120,20 @@ static const PathSearches *const kPathSearches[kCodePaths] = {&kPortableSearches
 /*
 ** Two-Way's raw matches from where a kernel spent its budget, continuing
 ** rather than starting again after each one that does not begin a
-** character. For the confirmed strategy they are confirmed already.
+** character; each is asked from behind, never reading back past the last
+** character start known. For the confirmed strategy they are confirmed
+** already.
 */
-template <bool kCounts>
 static RangeScan ContinueByTwoWay(SearchStrategy strategy, const uint8_t *text, uint32_t length, RangeScan scan,
                                   const uint8_t *find, uint32_t findLength) {
   TwoWayScan twoWay;
-  StartTwoWay(&twoWay, strategy, text, length, kCounts ? scan.cursor.position : scan.resume, scan.resume, find,
-              findLength);
+  StartTwoWay(&twoWay, strategy, text, length, scan.knownStart, scan.resume, find, findLength);
   scan.found = false;
   for (;;) {
     const uint32_t candidate = NextTwoWayMatch(&twoWay);
     scan.resume = candidate;
     if (candidate == length) break;
-    if (kCounts) {
-      const SjisWalk step = SjisAdvanceTo(text, length, scan.cursor.position, candidate);
-      scan.cursor.position = step.position;
-      scan.cursor.count += step.count;
-      if (BeginsCharacters(strategy) && scan.cursor.position != candidate) continue;
-    }
+    if (BeginsCharacters(strategy) && !MatchBeginsCharacter(text, &scan.knownStart, candidate)) continue;
     scan.found = true;
     break;
   }
@@ -95,69 +141,80 @@ static RangeScan ContinueByTwoWay(SearchStrategy strategy, const uint8_t *text, 
   return scan;
 }
 
-/* The find is at least one byte and no longer than the range of at least
-** kShortRange bytes; from is a character start when kCounts. */
-template <bool kCounts>
-static RangeScan Search(PreparedFind *prepared, const uint8_t *text, uint32_t length, uint32_t from) {
-  const SearchStrategy strategy = kCounts ? prepared->strategy : ExactUnaligned;
+/*
+** The find is at least one byte and no longer than the range of at least
+** kShortRange bytes; from is a character start for a search by characters.
+** The path's kernel filters with the find's keys; when they yield too many
+** candidates it goes on once with the other pair, and when a budget is
+** spent for good Two-Way takes the rest.
+*/
+static RangeScan Search(PreparedFind *prepared, SearchStrategy strategy, const uint8_t *text, uint32_t length,
+                        uint32_t from) {
   const uint8_t *find = prepared->find;
   const uint32_t findLength = prepared->findLength;
   const PathSearches &path = *kPathSearches[ChosenCodePath()];
-  RangeScan scan = {from, {from, 0}, false, false};
-  if (!kCounts && findLength == 1) {
-    scan.resume = path.findByte(text, length, from, find[0]);
-    scan.found = scan.resume < length;
-    return scan;
-  }
+  RangeScan scan = {from, from, false, false, false};
   WorkBudget budget = NewWorkBudget(from, findLength);
   scan.overspent = StartsWithTwoWay();
   if (!scan.overspent) {
     PrepareLongSearch(prepared);
-    scan = (kCounts ? path.findChars[strategy] : path.findBytes)(prepared, text, length, scan, &budget);
-    if (!scan.found && !scan.overspent && scan.resume < length)
-      scan = (kCounts ? kPortableSearches.findChars[strategy] : kPortableSearches.findBytes)(prepared, text, length,
-                                                                                             scan, &budget);
+    const RangeSearch kernel = path.findChars[strategy];
+    scan = kernel(prepared, &prepared->keys, text, length, scan, &budget);
+    if (scan.overspent && scan.poorYield && !SameKeys(prepared->keys, prepared->otherKeys)) {
+      ReportComparisons(budget.spent);
+      budget = NewWorkBudget(scan.resume, findLength);
+      scan = kernel(prepared, &prepared->otherKeys, text, length, scan, &budget);
+    }
   }
   ReportComparisons(budget.spent);
-  if (scan.overspent) scan = ContinueByTwoWay<kCounts>(strategy, text, length, scan, find, findLength);
+  if (scan.overspent) scan = ContinueByTwoWay(strategy, text, length, scan, find, findLength);
   return scan;
 }
 
 uint32_t FindBytesInLongRange(PreparedFind *prepared, const uint8_t *text, uint32_t length, uint32_t from) {
-  const RangeScan scan = Search<false>(prepared, text, length, from);
+  if (prepared->findLength == 1)
+    return kPathSearches[ChosenCodePath()]->findByte(text, length, from, prepared->find[0]);
+  const RangeScan scan = Search(prepared, ExactUnaligned, text, length, from);
   return scan.found ? scan.resume : length;
 }
 
+/* The characters before a match are counted once it is found, by the walk. */
 SjisWalk FindCharsInLongRange(PreparedFind *prepared, const uint8_t *text, uint32_t length, uint32_t from) {
-  const RangeScan scan = Search<true>(prepared, text, length, from);
+  const RangeScan scan = Search(prepared, prepared->strategy, text, length, from);
   SjisWalk found = {length, 0};
-  if (scan.found) found = scan.cursor;
+  if (scan.found) found = SjisAdvanceTo(text, length, from, scan.resume);
   return found;
 }
 
 /*
 ** The last match among the windows before end, from one forward Two-Way
 ** scan of the bytes those windows cover, continuing after each raw match,
-** with a cursor that walks forward to tell character starts: linear
-** whatever the text and the find, where comparing candidates right to left
-** can cost the find's length at each. The scan reads the text as if it
-** ended behind the last of those windows; a byte's key (for the confirmed
-** strategy, whether it is a second byte) depends only on the bytes before
-** it, so the keys are those of the whole text.
+** each asked from behind whether it begins a character, where the search
+** from the end has not read that already: linear whatever
+** the text and the find, where comparing candidates right to left can cost
+** the find's length at each. The scan reads the text as if it ended behind
+** the last of those windows; a byte's key (for the confirmed strategy,
+** whether it is a second byte) depends only on the bytes before it, so the
+** keys are those of the whole text.
 */
 static uint32_t LastByTwoWay(SearchStrategy strategy, const uint8_t *text, uint32_t length, uint32_t end,
-                             const uint8_t *find, uint32_t findLength) {
+                             SjisLeadRun run, const uint8_t *find, uint32_t findLength) {
   if (end == 0) return length;
   const uint32_t covered = end - 1 + findLength;
   TwoWayScan twoWay;
   StartTwoWay(&twoWay, strategy, text, covered, 0, 0, find, findLength);
-  uint32_t last = length, cursor = 0;
+  uint32_t last = length, knownStart = 0;
   for (;;) {
     const uint32_t candidate = NextTwoWayMatch(&twoWay);
     if (candidate == covered) break;
     if (BeginsCharacters(strategy)) {
-      cursor = SjisAdvanceTo(text, length, cursor, candidate).position;
-      if (cursor != candidate) continue;
+      /* Inside the run that the search from the end read last, the parity
+      ** is known; elsewhere the match is asked from behind. */
+      const bool insideRun = run.start < run.end && candidate >= run.start && candidate <= run.end;
+      if (insideRun ? !MatchBeginsCharacterLeftward(text, candidate, &run)
+                    : !MatchBeginsCharacter(text, &knownStart, candidate))
+        continue;
+      if (insideRun) knownStart = candidate;
     }
     last = candidate;
   }
@@ -174,15 +231,13 @@ uint32_t FindLastChars(PreparedFind *prepared, const uint8_t *text, uint32_t len
   WorkBudget budget = NewWorkBudget(scan.end, findLength);
   scan.overspent = StartsWithTwoWay();
   if (!scan.overspent) {
-    /* A short range goes to the portable kernel at once: no vector is set up. */
     PrepareLongSearch(prepared);
-    if (scan.end >= kShortRange)
-      scan = kPathSearches[ChosenCodePath()]->findLast[strategy](prepared, text, length, scan, &budget);
-    if (!scan.found && !scan.overspent && scan.end != 0)
-      scan = kPortableSearches.findLast[strategy](prepared, text, length, scan, &budget);
+    /* A short range goes to the portable kernel: no vector is set up. */
+    const CodePath path = scan.end >= kShortRange ? ChosenCodePath() : kPortablePath;
+    scan = kPathSearches[path]->findLast[strategy](prepared, text, length, scan, &budget);
   }
   ReportComparisons(budget.spent);
   if (scan.found) return scan.end;
-  if (scan.overspent) return LastByTwoWay(strategy, text, length, scan.end, find, findLength);
+  if (scan.overspent) return LastByTwoWay(strategy, text, length, scan.end, scan.run, find, findLength);
   return length;
 }

@@ -321,8 +321,13 @@ void ExpectSearchesAgreeWithTheModel(const SearchRound &round, const uint8_t *so
 }
 
 TEST_P(EveryPath, SearchesAgreeWithTheModelWhateverTheBudget) {
-  const char *const kModeNames[] = {"budget as built", "budget spent at once", "Two-Way alone",
-                                    "candidates handed over at once", "candidates never handed over"};
+  const char *const kModeNames[] = {"budget as built",
+                                    "budget spent at once",
+                                    "Two-Way alone",
+                                    "candidates handed over at once",
+                                    "candidates never handed over",
+                                    "character starts learnt eagerly at once",
+                                    "character starts never learnt eagerly"};
   for (BudgetMode mode : kEveryBudget) {
     SetBudgetMode(mode);
     for (const SearchRound &round : SearchRounds())
@@ -400,12 +405,13 @@ TEST_P(EveryPath, ComparisonsStayAFewTimesTheBytes) {
   for (int16_t checkType : {0, 2}) {
     for (int k = 1; k <= 5; ++k) {
       all.push_back({"a run, b inside", "a", std::string(k, 'a') + "b" + std::string(31 - k, 'a'), checkType});
-      all.push_back({"hiragana, another inside", hiragana, Repeat(hiragana, k) + other + Repeat(hiragana, 15 - k),
-                     checkType});
+      all.push_back(
+          {"hiragana, another inside", hiragana, Repeat(hiragana, k) + other + Repeat(hiragana, 15 - k), checkType});
     }
     all.push_back({"a period of two, a third byte", "ab", "acab", checkType});
     all.push_back({"a period of two, a third byte first", "ab", "ac" + Repeat("ab", 15), checkType});
-    for (int m : {3, 31, 127}) all.push_back({"hiragana after another", hiragana, other + Repeat(hiragana, m), checkType});
+    for (int m : {3, 31, 127})
+      all.push_back({"hiragana after another", hiragana, other + Repeat(hiragana, m), checkType});
   }
   for (int k : {2, 4, 6})
     all.push_back({"confirmed, a katakana changed", "a" + katakana,
@@ -422,7 +428,9 @@ TEST_P(EveryPath, ComparisonsStayAFewTimesTheBytes) {
       /* Two searches over the text. */
       EXPECT_LE(made, 2 * (8ull * length + 16ull * adversary.find.size()))
           << adversary.name << " for " << Hex(adversary.find) << " check type " << adversary.checkType
-          << (mode == kTwoWayAlone ? ", Two-Way alone" : mode == kYieldNeverPoor ? ", candidates never handed over" : "");
+          << (mode == kTwoWayAlone      ? ", Two-Way alone"
+              : mode == kYieldNeverPoor ? ", candidates never handed over"
+                                        : "");
       /* The same text from the end, as kel_InStrRev searches it: the
       ** windows right to left, then one forward Two-Way scan of those left
       ** when the budget is spent. */
@@ -430,6 +438,41 @@ TEST_P(EveryPath, ComparisonsStayAFewTimesTheBytes) {
                              adversary.checkType);
       EXPECT_LE(TakeComparisons(), 8ull * length + 16ull * adversary.find.size())
           << adversary.name << " from the end" << (mode == kTwoWayAlone ? ", Two-Way alone" : "");
+    }
+  }
+}
+
+/* A match is asked whether it begins a character from the run of
+** lead-range bytes before it, which on a text of lead-range bytes alone is
+** everything before it; the check reads back no further than the last
+** character start it knows, so that no byte is read back twice. Here
+** matches stand at every second byte, each inside a character, each after
+** a run that reaches the text's start. */
+TEST_P(EveryPath, CharacterStartsAreReadBackOnce) {
+  struct Case {
+    const char *name;
+    std::string unit;
+    std::string find;
+    int16_t checkType;
+  };
+  const Case cases[] = {
+      /* 亜 repeated, and the second byte of one with the first of the next. */
+      {"lead bytes alone", "\x88\x9F", "\x9F\x88", 2},
+      {"lead bytes alone, a longer find", "\x88\x9F", "\x9F\x88\x9F\x88\x9F", 2},
+      /* An odd run before every '@', which it ends as a second byte. */
+      {"odd runs before a trail byte", "\x88\x88\x88@", "@", 2},
+  };
+  for (BudgetMode mode : {kBudgetAsBuilt, kEagerNever, kBudgetSpentAtOnce}) {
+    SetBudgetMode(mode);
+    for (const Case &testCase : cases) {
+      const std::string text = Repeat(testCase.unit, (1 << 16) / testCase.unit.size());
+      const uint32_t length = Size(text);
+      TakeReadBack();
+      EngineCharPosition(Bytes(text), length, 0, Bytes(testCase.find), Size(testCase.find), testCase.checkType);
+      EXPECT_LE(TakeReadBack(), static_cast<uint64_t>(length)) << testCase.name << " forward, mode " << mode;
+      EngineLastCharPosition(Bytes(text), length, kAllCharacters, Bytes(testCase.find), Size(testCase.find),
+                             testCase.checkType);
+      EXPECT_LE(TakeReadBack(), static_cast<uint64_t>(length)) << testCase.name << " from the end, mode " << mode;
     }
   }
 }

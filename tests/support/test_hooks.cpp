@@ -16,12 +16,19 @@ void SetTestHooks(CodePath path, BudgetMode budget) {
   gEngineHooks.workSlack = budget == kBudgetSpentAtOnce ? 0 : -1;
   gEngineHooks.startWithTwoWay = budget == kTwoWayAlone;
   gEngineHooks.yieldSlack = budget == kYieldPoorAtOnce ? 0 : budget == kYieldNeverPoor ? int64_t(1) << 30 : -1;
+  gEngineHooks.eagerAfter = budget == kEagerAtOnce ? 0 : budget == kEagerNever ? int64_t(UINT32_MAX) : -1;
 }
 
 uint64_t TakeComparisons(void) {
   const uint64_t comparisons = gEngineHooks.comparisons;
   gEngineHooks.comparisons = 0;
   return comparisons;
+}
+
+uint64_t TakeReadBack(void) {
+  const uint64_t bytes = gEngineHooks.readBack;
+  gEngineHooks.readBack = 0;
+  return bytes;
 }
 
 KEL_EXPORT void KEL_CDECL KelSetTestHooks(int32_t path, int32_t budget) {

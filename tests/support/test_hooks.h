@@ -17,11 +17,13 @@ enum BudgetMode {
   kBudgetSpentAtOnce, /* no slack of comparisons: a hand-over to Two-Way in the middle of a text */
   kTwoWayAlone,       /* Two-Way from the start */
   kYieldPoorAtOnce,   /* no slack of candidates: the hand-over at about the first candidate */
-  kYieldNeverPoor     /* candidates never hand over; comparisons still do */
+  kYieldNeverPoor,    /* candidates never hand over; comparisons still do */
+  kEagerAtOnce,       /* the vector kernels learn every block's character starts from the first block */
+  kEagerNever         /* every match is asked from behind whether it begins a character, however many do not */
 };
 
-inline constexpr BudgetMode kEveryBudget[] = {kBudgetAsBuilt, kBudgetSpentAtOnce, kTwoWayAlone, kYieldPoorAtOnce,
-                                              kYieldNeverPoor};
+inline constexpr BudgetMode kEveryBudget[] = {kBudgetAsBuilt,  kBudgetSpentAtOnce, kTwoWayAlone, kYieldPoorAtOnce,
+                                              kYieldNeverPoor, kEagerAtOnce,       kEagerNever};
 
 /* The path and budget from now on; the caller has checked that the
 ** processor runs the path. */
@@ -29,6 +31,10 @@ void SetTestHooks(CodePath path, BudgetMode budget);
 
 /* The comparisons of every search since the last call, and the count reset. */
 uint64_t TakeComparisons(void);
+
+/* The bytes read back to tell character starts since the last call, and
+** the count reset. */
+uint64_t TakeReadBack(void);
 
 /* The same through a loaded test plug-in: path is a CodePath, or -1 for
 ** the path that the processor check chooses. */
