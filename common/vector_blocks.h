@@ -73,6 +73,9 @@ struct VectorBlocks {
     return BitsOf(block, [lower](Vector bytes) { return reinterpret_cast<Vector>((bytes | kCaseBit) == lower); });
   }
 
+  /* Whether any lane of a comparison's result passed. */
+  static inline bool AnyLane(Vector lanes) { return Lanes::MaskOf(lanes) != 0; }
+
   static inline uint32_t CountBits(Bits bits) { return Lanes::CountBits(bits); }
   static inline uint32_t LowestBit(Bits bits) { return static_cast<uint32_t>(__builtin_ctz(bits)); }
   static inline uint32_t HighestBit(Bits bits) { return 31 - static_cast<uint32_t>(__builtin_clz(bits)); }

@@ -27,6 +27,8 @@
 #ifndef KEL_SEARCH_BLOCK_SEARCH_H
 #define KEL_SEARCH_BLOCK_SEARCH_H
 
+#include <string.h>
+
 #include "common/lanes.h"
 #include "search/matching.h"
 
@@ -49,6 +51,51 @@ template <class Blocks, SearchStrategy kStrategy>
 static inline typename Blocks::Bits KeyedWindows(const uint8_t *block, const FilterKeys *keys) {
   return CandidateBits<Blocks>(block + keys->offsets[0], keys->bytes[0], FoldsCase(kStrategy) && keys->eitherCase[0]) &
          CandidateBits<Blocks>(block + keys->offsets[1], keys->bytes[1], FoldsCase(kStrategy) && keys->eitherCase[1]);
+}
+
+template <typename Vector>
+static inline Vector SplatVector(uint8_t byte) {
+  Vector lanes;
+  memset(&lanes, byte, sizeof lanes);
+  return lanes;
+}
+
+/*
+** The first position from position on, in steps of two blocks, whose two
+** blocks of windows hold one that passes the keys; or the first from which
+** fewer than two blocks of windows are left before last. Where no window
+** passes, which on real text is almost everywhere, this is all that a
+** search does: per 64 windows, two loads a key, the tests, and one branch.
+** The keys are held in vectors here, where nothing else needs a register,
+** and a key that is either case of a letter is tested as the byte with the
+** case bit set, the case bit being 0 for every other key.
+*/
+template <class Blocks, SearchStrategy kStrategy>
+static inline uint32_t SkipQuietBlocks(const uint8_t *text, uint32_t position, uint32_t last, const FilterKeys *keys) {
+  typedef typename Blocks::Vector Vector;
+  const uint32_t kSpan = 2 * Blocks::kBytes;
+  const uint32_t firstOffset = keys->offsets[0], secondOffset = keys->offsets[1];
+  const Vector zero = {};
+  const bool firstFolds = FoldsCase(kStrategy) && keys->eitherCase[0];
+  const bool secondFolds = FoldsCase(kStrategy) && keys->eitherCase[1];
+  const Vector firstKey = SplatVector<Vector>(firstFolds ? AsciiLower(keys->bytes[0]) : keys->bytes[0]);
+  const Vector secondKey = SplatVector<Vector>(secondFolds ? AsciiLower(keys->bytes[1]) : keys->bytes[1]);
+  const Vector firstCase = SplatVector<Vector>(firstFolds ? kCaseBit : 0);
+  const Vector secondCase = SplatVector<Vector>(secondFolds ? kCaseBit : 0);
+  for (; last - position >= kSpan - 1; position += kSpan) {
+    const uint8_t *first = text + position + firstOffset, *second = text + position + secondOffset;
+    Vector passed = zero;
+    for (uint32_t offset = 0; offset < kSpan; offset += Blocks::kVectorBytes) {
+      Vector firstBytes = Blocks::Load(first + offset), secondBytes = Blocks::Load(second + offset);
+      if (FoldsCase(kStrategy)) {
+        firstBytes |= firstCase;
+        secondBytes |= secondCase;
+      }
+      passed |= reinterpret_cast<Vector>(firstBytes == firstKey) & reinterpret_cast<Vector>(secondBytes == secondKey);
+    }
+    if (Blocks::AnyLane(passed)) break;
+  }
+  return position;
 }
 
 /* Whether the window at candidate passes the keys, one window at a time. */
@@ -146,6 +193,10 @@ static RangeScan FindInBlocks(PreparedFind *prepared, const FilterKeys *keys, co
   uint32_t position = scan.resume;
   if (last < kBytes - 1) return FindWindowByWindow<kStrategy>(prepared, keys, text, position, last, scan, budget);
   while (position <= last) {
+    if (!eager) {
+      position = SkipQuietBlocks<Blocks, kStrategy>(text, position, last, keys);
+      if (position > last) break;
+    }
     if (BeginsCharacters(kStrategy) && !eager && inside >= eagerAfter) {
       /* From here every block knows its character starts. */
       const uint32_t start = SjisCharStartFrom(text, length, scan.knownStart, position);
