@@ -82,7 +82,7 @@ static inline uint32_t SkipQuietBlocks(const uint8_t *text, uint32_t position, u
   const Vector secondKey = SplatVector<Vector>(secondFolds ? AsciiLower(keys->bytes[1]) : keys->bytes[1]);
   const Vector firstCase = SplatVector<Vector>(firstFolds ? kCaseBit : 0);
   const Vector secondCase = SplatVector<Vector>(secondFolds ? kCaseBit : 0);
-  for (; last - position >= kSpan - 1; position += kSpan) {
+  for (; position <= last && last - position >= kSpan - 1; position += kSpan) {
     const uint8_t *first = text + position + firstOffset, *second = text + position + secondOffset;
     Vector passed = zero;
     for (uint32_t offset = 0; offset < kSpan; offset += Blocks::kVectorBytes) {
