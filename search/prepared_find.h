@@ -43,7 +43,9 @@ struct PreparedFind {
   FilterKeys keys;
   /* Keys at other offsets, for a find whose every byte is common: where
   ** the first pair sees too many candidates, this pair may see none. Equal
-  ** to keys when the find has no other pair worth trying. */
+  ** to keys when the find has no other pair worth trying. Chosen by the
+  ** first search whose first pair yields too many candidates. */
+  bool otherKeysChosen;
   FilterKeys otherKeys;
   bool skipTableBuilt;
   /* For each byte, how far the find may move on when that byte lies under

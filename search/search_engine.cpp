@@ -106,8 +106,17 @@ static bool SameKeys(const FilterKeys &left, const FilterKeys &right) {
 
 void ChooseFilterKeys(PreparedFind *prepared) {
   prepared->keys = FilterKeysOf(prepared->strategy, prepared->find, prepared->findLength);
-  prepared->otherKeys = OtherKeysOf(prepared->strategy, prepared->find, prepared->findLength, prepared->keys);
+  prepared->otherKeysChosen = false;
   prepared->keysChosen = true;
+}
+
+/* The second pair, chosen by the first search that asks for it. */
+static const FilterKeys &OtherKeys(PreparedFind *prepared) {
+  if (!prepared->otherKeysChosen) {
+    prepared->otherKeys = OtherKeysOf(prepared->strategy, prepared->find, prepared->findLength, prepared->keys);
+    prepared->otherKeysChosen = true;
+  }
+  return prepared->otherKeys;
 }
 
 /* The state that only a search of a long range needs, once per find. */
@@ -160,7 +169,7 @@ static RangeScan Search(PreparedFind *prepared, SearchStrategy strategy, const u
     PrepareLongSearch(prepared);
     const RangeSearch kernel = path.findChars[strategy];
     scan = kernel(prepared, &prepared->keys, text, length, scan, &budget);
-    if (scan.overspent && scan.poorYield && !SameKeys(prepared->keys, prepared->otherKeys)) {
+    if (scan.overspent && scan.poorYield && !SameKeys(prepared->keys, OtherKeys(prepared))) {
       ReportComparisons(budget.spent);
       budget = NewWorkBudget(scan.resume, findLength);
       scan = kernel(prepared, &prepared->otherKeys, text, length, scan, &budget);
@@ -184,6 +193,20 @@ SjisWalk FindCharsInLongRange(PreparedFind *prepared, const uint8_t *text, uint3
   SjisWalk found = {length, 0};
   if (scan.found) found = SjisAdvanceTo(text, length, from, scan.resume);
   return found;
+}
+
+uint32_t FindBytesOnceInLongRange(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
+                                  uint32_t findLength) {
+  PreparedFind prepared;
+  PrepareFind(&prepared, ExactUnaligned, find, findLength);
+  return FindBytesInLongRange(&prepared, text, length, from);
+}
+
+SjisWalk FindCharsOnceInLongRange(SearchStrategy strategy, const uint8_t *text, uint32_t length, uint32_t from,
+                                  const uint8_t *find, uint32_t findLength) {
+  PreparedFind prepared;
+  PrepareFind(&prepared, strategy, find, findLength);
+  return FindCharsInLongRange(&prepared, text, length, from);
 }
 
 /*

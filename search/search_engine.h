@@ -74,9 +74,27 @@ static inline SjisWalk SearchShortRange(const uint8_t *text, uint32_t length, ui
 
 /* ---- Searching ------------------------------------------------------------ */
 
-/* The searches of a range of kShortRange bytes or more (search_engine.cpp). */
+/* The searches of a range of kShortRange bytes or more (search_engine.cpp),
+** with a prepared find, or preparing it on their own stack for a call that
+** searches once. */
 uint32_t FindBytesInLongRange(PreparedFind *prepared, const uint8_t *text, uint32_t length, uint32_t from);
 SjisWalk FindCharsInLongRange(PreparedFind *prepared, const uint8_t *text, uint32_t length, uint32_t from);
+uint32_t FindBytesOnceInLongRange(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
+                                  uint32_t findLength);
+SjisWalk FindCharsOnceInLongRange(SearchStrategy strategy, const uint8_t *text, uint32_t length, uint32_t from,
+                                  const uint8_t *find, uint32_t findLength);
+
+/* A short range's search by characters, by strategy. */
+static inline SjisWalk FindCharsInShortRange(SearchStrategy strategy, const uint8_t *text, uint32_t length,
+                                             uint32_t from, const uint8_t *find, uint32_t findLength) {
+  switch (strategy) {
+    case ExactUnaligned: return SearchShortRange<ExactUnaligned, true>(text, length, from, find, findLength);
+    case ExactAligned: return SearchShortRange<ExactAligned, true>(text, length, from, find, findLength);
+    case FoldedAligned: return SearchShortRange<FoldedAligned, true>(text, length, from, find, findLength);
+    default: break;
+  }
+  return SearchShortRange<FoldedConfirmed, true>(text, length, from, find, findLength);
+}
 
 /*
 ** The offset of the first exact match of the find (prepared ExactUnaligned,
@@ -97,15 +115,25 @@ static inline uint32_t FindBytes(PreparedFind *prepared, const uint8_t *text, ui
 */
 static inline SjisWalk FindChars(PreparedFind *prepared, const uint8_t *text, uint32_t length, uint32_t from) {
   if (length - from >= kShortRange) return FindCharsInLongRange(prepared, text, length, from);
-  const uint8_t *find = prepared->find;
-  const uint32_t findLength = prepared->findLength;
-  switch (prepared->strategy) {
-    case ExactUnaligned: return SearchShortRange<ExactUnaligned, true>(text, length, from, find, findLength);
-    case ExactAligned: return SearchShortRange<ExactAligned, true>(text, length, from, find, findLength);
-    case FoldedAligned: return SearchShortRange<FoldedAligned, true>(text, length, from, find, findLength);
-    default: break;
-  }
-  return SearchShortRange<FoldedConfirmed, true>(text, length, from, find, findLength);
+  return FindCharsInShortRange(prepared->strategy, text, length, from, prepared->find, prepared->findLength);
+}
+
+/*
+** FindBytes and FindChars for a call that searches its find once: a short
+** range, the common case of a call on a line, needs no record on the
+** caller's stack at all.
+*/
+static inline uint32_t FindBytesOnce(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
+                                     uint32_t findLength) {
+  if (length - from < kShortRange)
+    return SearchShortRange<ExactUnaligned, false>(text, length, from, find, findLength).position;
+  return FindBytesOnceInLongRange(text, length, from, find, findLength);
+}
+
+static inline SjisWalk FindCharsOnce(SearchStrategy strategy, const uint8_t *text, uint32_t length, uint32_t from,
+                                     const uint8_t *find, uint32_t findLength) {
+  if (length - from >= kShortRange) return FindCharsOnceInLongRange(strategy, text, length, from, find, findLength);
+  return FindCharsInShortRange(strategy, text, length, from, find, findLength);
 }
 
 /*

@@ -54,14 +54,16 @@ static int32_t FindCharPosition(const SearchTexts *texts, uint32_t charsBefore) 
   if (charsBefore != 0) start = SjisAdvanceChars(texts->source, texts->sourceLength, 0, charsBefore);
   /* Fewer characters than that: the walk ran to the end. */
   if (start.position >= texts->sourceLength || texts->findLength > texts->sourceLength - start.position) return 0;
-  PreparedFind prepared;
-  PrepareFind(&prepared, StrategyFor(texts->find, texts->findLength, CheckType == 0), texts->find, texts->findLength);
-  const SjisWalk match = FindChars(&prepared, texts->source, texts->sourceLength, start.position);
+  const SearchStrategy strategy = StrategyFor(texts->find, texts->findLength, CheckType == 0);
+  const SjisWalk match =
+      FindCharsOnce(strategy, texts->source, texts->sourceLength, start.position, texts->find, texts->findLength);
   if (match.position == texts->sourceLength) return 0;
   return static_cast<int32_t>(charsBefore + match.count + 1);
 }
 
-static int32_t KEL_CDECL kel_StartInStr(int32_t start, HostString source, HostString find) {
+/* The method with a Start, inline in both entries: a call on a short line
+** pays for no call of ours inside the host's. */
+static inline __attribute__((always_inline)) int32_t StartInStr(int32_t start, HostString source, HostString find) {
   SearchTexts texts;
   if (!ReadSearchTexts(source, find, &texts)) return 0;
   int32_t position = 0;
@@ -77,21 +79,27 @@ static int32_t KEL_CDECL kel_StartInStr(int32_t start, HostString source, HostSt
   return position;
 }
 
-static int32_t KEL_CDECL kel_InStr(HostString source, HostString find) { return kel_StartInStr(1, source, find); }
+static int32_t KEL_CDECL kel_StartInStr(int32_t start, HostString source, HostString find) {
+  return StartInStr(start, source, find);
+}
 
-static int32_t KEL_CDECL kel_StartInStrB(int32_t start, HostString source, HostString find) {
+static int32_t KEL_CDECL kel_InStr(HostString source, HostString find) { return StartInStr(1, source, find); }
+
+static inline __attribute__((always_inline)) int32_t StartInStrB(int32_t start, HostString source, HostString find) {
   SearchTexts texts;
   uint32_t from;
   if (!ReadSearchTexts(source, find, &texts) || texts.findLength == 0 || !OffsetOfStart(start, &from)) return 0;
   if (from >= texts.sourceLength || texts.sourceLength - from < texts.findLength) return 0;
-  PreparedFind prepared;
-  PrepareFind(&prepared, ExactUnaligned, texts.find, texts.findLength);
-  const uint32_t match = FindBytes(&prepared, texts.source, texts.sourceLength, from);
+  const uint32_t match = FindBytesOnce(texts.source, texts.sourceLength, from, texts.find, texts.findLength);
   if (match == texts.sourceLength) return 0;
   return static_cast<int32_t>(match) + 1;
 }
 
-static int32_t KEL_CDECL kel_InStrB(HostString source, HostString find) { return kel_StartInStrB(1, source, find); }
+static int32_t KEL_CDECL kel_StartInStrB(int32_t start, HostString source, HostString find) {
+  return StartInStrB(start, source, find);
+}
+
+static int32_t KEL_CDECL kel_InStrB(HostString source, HostString find) { return StartInStrB(1, source, find); }
 
 static const MethodDefinition kSearchMethods[] = {
     {reinterpret_cast<MethodFunction>(kel_InStrCheckType), nullptr, "kel_InStrCheckType( Type as Integer )"},
