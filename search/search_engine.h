@@ -74,7 +74,8 @@ static inline SjisWalk SearchShortRange(const uint8_t *text, uint32_t length, ui
 
 /* ---- Searching ------------------------------------------------------------ */
 
-/* The searches of a range of kShortRange bytes or more (search_engine.cpp),
+/* The searches of a range of kShortRange bytes or more (kShortByteRange for
+** the byte-wise search; search_engine.cpp),
 ** with a prepared find, or preparing it on their own stack for a call that
 ** searches once. */
 uint32_t FindBytesInLongRange(PreparedFind *prepared, const uint8_t *text, uint32_t length, uint32_t from);
@@ -102,7 +103,7 @@ static inline SjisWalk FindCharsInShortRange(SearchStrategy strategy, const uint
 ** the length when there is none.
 */
 static inline uint32_t FindBytes(PreparedFind *prepared, const uint8_t *text, uint32_t length, uint32_t from) {
-  if (length - from < kShortRange)
+  if (length - from < kShortByteRange)
     return SearchShortRange<ExactUnaligned, false>(text, length, from, prepared->find, prepared->findLength).position;
   return FindBytesInLongRange(prepared, text, length, from);
 }
@@ -125,7 +126,7 @@ static inline SjisWalk FindChars(PreparedFind *prepared, const uint8_t *text, ui
 */
 static inline uint32_t FindBytesOnce(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
                                      uint32_t findLength) {
-  if (length - from < kShortRange)
+  if (length - from < kShortByteRange)
     return SearchShortRange<ExactUnaligned, false>(text, length, from, find, findLength).position;
   return FindBytesOnceInLongRange(text, length, from, find, findLength);
 }

@@ -338,7 +338,8 @@ TEST_P(EveryPath, SearchesAgreeWithTheModelWhateverTheBudget) {
 TEST_P(EveryPath, NothingOutsideTheTextIsRead) {
   uint32_t seed = 23;
   std::vector<SearchRound> rounds;
-  for (uint32_t length : {0u, 1u, 2u, 3u, 31u, 32u, 33u, 34u, 63u, 64u, 65u, 66u, 97u, 255u, 256u, 257u, 700u}) {
+  for (uint32_t length :
+       {0u, 1u, 2u, 3u, 31u, 32u, 33u, 34u, 63u, 64u, 65u, 66u, 97u, 127u, 128u, 129u, 255u, 256u, 257u, 700u}) {
     for (int round = 0; round < 12; ++round) {
       SearchRound searchRound;
       searchRound.source = HurtfulText(&seed, length);
