@@ -287,11 +287,10 @@ static inline WindowVerdict JudgeWindowLeftward(const PreparedFind *prepared, co
 ** for a block of windows goes window by window.
 */
 template <class Blocks, SearchStrategy kStrategy>
-static ReverseScan FindLastInBlocks(PreparedFind *prepared, const uint8_t *text, uint32_t length, ReverseScan scan,
-                                    WorkBudget *budget) {
+static ReverseScan FindLastInBlocks(PreparedFind *prepared, const FilterKeys *keys, const uint8_t *text,
+                                    uint32_t length, ReverseScan scan, WorkBudget *budget) {
   typedef typename Blocks::Bits Bits;
   const uint32_t kBytes = Blocks::kBytes;
-  const FilterKeys *keys = &prepared->keys;
   const uint32_t lastWindow = length - prepared->findLength;
   uint32_t windows = scan.end;
   while (windows != 0) {
@@ -302,8 +301,8 @@ static ReverseScan FindLastInBlocks(PreparedFind *prepared, const uint8_t *text,
         Bits none = 0;
         const WindowVerdict verdict = JudgeWindowLeftward<Blocks, kStrategy>(prepared, text, candidate, candidate,
                                                                              &startsKnown, &none, &scan, budget);
-        if (verdict == kMatched) return ReverseStopped(scan, candidate, true, false);
-        if (verdict == kSpent) return ReverseStopped(scan, candidate, false, true);
+        if (verdict == kMatched) return ReverseStopped(scan, candidate, true, false, budget);
+        if (verdict == kSpent) return ReverseStopped(scan, candidate, false, true, budget);
       }
       break;
     }
@@ -317,12 +316,12 @@ static ReverseScan FindLastInBlocks(PreparedFind *prepared, const uint8_t *text,
       candidates ^= static_cast<Bits>(1) << bit;
       const WindowVerdict verdict = JudgeWindowLeftward<Blocks, kStrategy>(prepared, text, candidate, position,
                                                                            &startsKnown, &candidates, &scan, budget);
-      if (verdict == kMatched) return ReverseStopped(scan, candidate, true, false);
-      if (verdict == kSpent) return ReverseStopped(scan, candidate, false, true);
+      if (verdict == kMatched) return ReverseStopped(scan, candidate, true, false, budget);
+      if (verdict == kSpent) return ReverseStopped(scan, candidate, false, true, budget);
     }
     windows = position;
   }
-  return ReverseStopped(scan, 0, false, false);
+  return ReverseStopped(scan, 0, false, false, budget);
 }
 
 template <class Blocks>

@@ -101,13 +101,14 @@ struct ReverseScan {
   SjisLeadRun run;
   bool found;
   bool overspent;
+  bool poorYield;
 };
 
 /* A kernel from the end: the scan carried on over the windows before
 ** scan.end, each of which fits inside text[0 .. length), to the text's
 ** start. */
-typedef ReverseScan (*ReverseSearch)(PreparedFind *prepared, const uint8_t *text, uint32_t length, ReverseScan scan,
-                                     WorkBudget *budget);
+typedef ReverseScan (*ReverseSearch)(PreparedFind *prepared, const FilterKeys *keys, const uint8_t *text,
+                                     uint32_t length, ReverseScan scan, WorkBudget *budget);
 
 /*
 ** Each path's kernels. findByte takes one exact byte anywhere, in a range of
@@ -184,10 +185,12 @@ static inline RangeScan ScanStopped(RangeScan scan, uint32_t resume, uint32_t kn
   return scan;
 }
 
-static inline ReverseScan ReverseStopped(ReverseScan scan, uint32_t end, bool found, bool overspent) {
+static inline ReverseScan ReverseStopped(ReverseScan scan, uint32_t end, bool found, bool overspent,
+                                         const WorkBudget *budget) {
   scan.end = end;
   scan.found = found;
   scan.overspent = overspent;
+  scan.poorYield = overspent && budget->candidates > (budget->origin - end) / kBytesPerCandidate + budget->yieldSlack;
   return scan;
 }
 

@@ -250,14 +250,21 @@ uint32_t FindLastChars(PreparedFind *prepared, const uint8_t *text, uint32_t len
   const uint8_t *find = prepared->find;
   const uint32_t findLength = prepared->findLength;
   const uint32_t lastWindow = length - findLength;
-  ReverseScan scan = {(limit < lastWindow ? limit : lastWindow) + 1, {0, 0}, false, false};
+  ReverseScan scan = {(limit < lastWindow ? limit : lastWindow) + 1, {0, 0}, false, false, false};
   WorkBudget budget = NewWorkBudget(scan.end, findLength);
   scan.overspent = StartsWithTwoWay();
   if (!scan.overspent) {
     PrepareLongSearch(prepared);
     /* A short range goes to the portable kernel: no vector is set up. */
     const CodePath path = scan.end >= kShortRange ? ChosenCodePath() : kPortablePath;
-    scan = kPathSearches[path]->findLast[strategy](prepared, text, length, scan, &budget);
+    const ReverseSearch kernel = kPathSearches[path]->findLast[strategy];
+    scan = kernel(prepared, &prepared->keys, text, length, scan, &budget);
+    if (scan.overspent && scan.poorYield && !SameKeys(prepared->keys, OtherKeys(prepared))) {
+      ReportComparisons(budget.spent);
+      budget = NewWorkBudget(scan.end, findLength);
+      scan.overspent = false;
+      scan = kernel(prepared, &prepared->otherKeys, text, length, scan, &budget);
+    }
   }
   ReportComparisons(budget.spent);
   if (scan.found) return scan.end;
