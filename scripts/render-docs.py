@@ -20,7 +20,6 @@ import posixpath
 import re
 import shutil
 import sys
-import xml.etree.ElementTree as ElementTree
 
 import markdown
 from markdown.extensions import Extension

@@ -27,7 +27,8 @@ TEST_BUILD_LABEL = re.compile(r'`[^`]*\[[^]`]+\]`')
 TEST_BUILD_WORDS = ('Two-Way only', '[twoway]')
 # Phrases that speak of the builds a run compares, in the words a user's
 # page uses instead.
-USER_WORDING = ((', for every build,', ','), ("this checkout's DLLs", 'the DLLs'))
+USER_WORDING = ((', for every build,', ','), ("case, this checkout's DLLs:", 'case:'),
+                ("this checkout's DLLs", 'the DLLs'))
 
 
 def revisions_named(report):
@@ -159,12 +160,13 @@ def user_performance(report):
         if heading not in headings:
             raise ValueError(f'docs/performance.md has no section "{heading}"')
 
-    written = re.match(r'Written by `[^`]*` on (.*)', '\n'.join(opening).strip())
+    # "Written by `make bench ...` on DATE; ..." names the command: the
+    # user's page keeps the date.
+    written_at = next((index for index, line in enumerate(opening) if line.startswith('Written by ')), None)
+    written = re.match(r'Written by `[^`]*` on (.*)', opening[written_at]) if written_at is not None else None
     if not written:
         raise ValueError('docs/performance.md does not say when it was written')
-    out = [title, '', 'Measured on ' + written.group(1).split('\n')[0], '']
-    out += user_section(opening[opening.index(next(line for line in opening if line.startswith('Written'))) + 1:],
-                        revisions)
+    out = [title, '', 'Measured on ' + written.group(1), ''] + user_section(opening[written_at + 1:], revisions)
     for heading, lines in sections:
         if heading in KEPT_SECTIONS:
             out += ['## ' + heading, ''] + user_section(lines, revisions)
