@@ -27,8 +27,11 @@ TEST_BUILD_LABEL = re.compile(r'`[^`]*\[[^]`]+\]`')
 TEST_BUILD_WORDS = ('Two-Way only', '[twoway]')
 # Phrases that speak of the builds a run compares, in the words a user's
 # page uses instead.
-USER_WORDING = ((', for every build,', ','), ("case, this checkout's DLLs:", 'case:'),
-                ("this checkout's DLLs", 'the DLLs'))
+# What a ratio reads as in a table's cell: "13.3× plain walk" (a case's
+# name such as "a×n" is not one).
+RATIO = re.compile(r'[0-9]×')
+USER_WORDING = ((', for every build,', ','), (", for this checkout's DLLs", ''),
+                ("case, this checkout's DLLs:", 'case:'), ("this checkout's DLLs", 'the DLLs'))
 
 
 def revisions_named(report):
@@ -71,6 +74,9 @@ def user_prose(paragraph, revisions):
     paragraph = without_revisions(paragraph, revisions)
     for phrase, wording in USER_WORDING:
         paragraph = paragraph.replace(phrase, wording)
+    # A page of docs/ named in the report becomes a link, which the
+    # rendering points at the page that ships.
+    paragraph = re.sub(r'(?<![`(\[/])docs/([a-z]+)[.]md', r'[\1.md](\1.md)', paragraph)
     for word in SOURCE_TREE_WORDS:
         paragraph = re.sub(r'\s*\([^()]*' + re.escape(word) + r'[^()]*\)', '', paragraph)
     sentences = re.split(r'(?<=[.:;])\s+(?=[A-Z`"(*])', paragraph)
@@ -116,7 +122,9 @@ def user_table(rows, revisions):
 
 def user_section(lines, revisions):
     """A kept section's lines: its tables and prose cut down, its lists,
-    pictures and code as they are."""
+    pictures and code as they are. A table left with no ratio (the
+    comparators' own times, every cliff case's) is left out, with the
+    paragraph that leads into it."""
     out, paragraph, table = [], [], []
 
     def flush():
@@ -126,7 +134,13 @@ def user_section(lines, revisions):
                 out.extend([text, ''])
             paragraph.clear()
         if table:
-            out.extend(user_table(table, revisions) + [''])
+            cut = user_table(table, revisions)
+            if any(RATIO.search(cell) for line in cut[2:] for cell in table_cells(line)[1:]):
+                out.extend(cut + [''])
+            elif len(out) >= 2 and out[-2].endswith(':'):
+                # The table's times alone: left out with the words that
+                # lead into it.
+                del out[-2:]
             table.clear()
 
     for line in lines:
