@@ -49,6 +49,7 @@
 #include "tests/support/plugin_calls.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/test_bytes.h"
+#include "tests/support/test_hooks.h"
 
 static std::vector<SearchPluginMethods> gSearchInstances;
 static std::vector<SubstringPluginMethods> gSubstringInstances;
@@ -102,10 +103,16 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   for (const PluginVariant &variant : kPluginVariants) {
     if (variant.codePath >= 0 && !ProcessorRuns(static_cast<CodePath>(variant.codePath))) continue;
     LoadInstances("KelInStrTraced", "KelMidTraced", "KelTextTraced", false, &variant);
+    /* Each vector path's eager character check, from the first block. */
+    if (variant.codePath > 0) {
+      const PluginVariant eager = {variant.suffix, variant.codePath, kEagerAtOnce};
+      LoadInstances("KelInStrTraced", "KelMidTraced", "KelTextTraced", false, &eager);
+    }
   }
   /* And on the chosen path with each hand-over at once: comparisons with no
-  ** slack, and candidates with none. */
-  static const PluginVariant kHandOvers[] = {{"spent", -1, 1}, {"yield", -1, 3}};
+  ** slack, and candidates with none; and matches never checked eagerly. */
+  static const PluginVariant kHandOvers[] = {
+      {"spent", -1, kBudgetSpentAtOnce}, {"yield", -1, kYieldPoorAtOnce}, {"lazy", -1, kEagerNever}};
   for (const PluginVariant &variant : kHandOvers)
     LoadInstances("KelInStrTraced", "KelMidTraced", "KelTextTraced", false, &variant);
   return 0;
