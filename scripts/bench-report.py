@@ -22,6 +22,7 @@ matplotlib.use('Agg')
 import matplotlib.pyplot as pyplot  # noqa: E402  (the backend comes first)
 
 import bench_cliffs  # noqa: E402  (the cliff cases and the short calls, from this folder)
+import bench_targets  # noqa: E402  (the engine's targets, from this folder)
 
 
 # ---- Reading the figures ---------------------------------------------------
@@ -458,7 +459,9 @@ def write_document(arguments, cases):
             'the 4096 texts divided by 4096; for the find-all loop, the time of the whole loop.', '',
             'The comparators themselves, in the same cases:', '', *comparator_lines(table), '']
     formats = {'ratio_text': ratio_text, 'time_text': time_text, 'rate_text': rate_text}
+    out += bench_targets.targets_section(cases, arguments.baseline, ratio_text, leads_spreads)
     out += bench_cliffs.cliff_section(cases, arguments.baseline, **formats)
+    out += bench_cliffs.reverse_cliff_section(cases, arguments.baseline, **formats)
     out += bench_cliffs.calls_section(cases, arguments.baseline, **formats)
     if sweep:
         out += ['## By text size', '',
