@@ -23,6 +23,7 @@
 #include "bench/bench_text.h"
 #include "bench/plugin_contenders.h"
 #include "bench/win32_comparators.h"
+#include "search/strategies.h"
 
 namespace {
 
@@ -44,9 +45,10 @@ std::string LettersFind(size_t run, bool confirmed) {
 struct ReverseCliffRow {
   const char *id;
   const char *family;
-  const char *strategy; /* what the find and the check type make of it */
-  char unit;            /* the byte the text repeats */
-  int32_t checkType;    /* KelText's */
+  const char *strategy;  /* what the find and the check type make of it */
+  char unit;             /* the byte the text repeats */
+  int32_t checkType;     /* KelText's */
+  SearchStrategy wanted; /* what StrategyFor must make of the find under it */
   std::string (*find)();
 };
 
@@ -57,16 +59,17 @@ std::string LongConfirmed() { return LettersFind(997, true); }
 std::string Digits() { return "1112" + Repeated("1", 36); }
 std::string Leads() { return "\x88\x88\x88\x89" + Repeated("\x88", 36); }
 
-/* No id is the start of another, so that --only rcliff-ID picks one case. */
+/* No id is the start of another, so that --only rev-ID picks one case. */
 const ReverseCliffRow kRows[] = {
-    {"a-kba36-exact", "a×n, find a³ b a³⁶", "exact, at a character start (type 2)", 'a', 2, Short},
-    {"a-kba36-folded", "a×n, find a³ b a³⁶", "folded (type 0)", 'a', 0, Short},
-    {"a-kba36-confirmed", "a×n, find a³ b a¹⁶ ア a¹⁸", "confirmed (type 0)", 'a', 0, ShortConfirmed},
-    {"a-kba997-exact", "a×n, find a³ b a⁹⁹⁷", "exact, at a character start (type 2)", 'a', 2, Long},
-    {"a-kba997-folded", "a×n, find a³ b a⁹⁹⁷", "folded (type 0)", 'a', 0, Long},
-    {"a-kba997-confirmed", "a×n, find a³ b a⁴⁹⁶ ア a⁴⁹⁹", "confirmed (type 0)", 'a', 0, LongConfirmed},
-    {"ones", "1×n, find 1³ 2 1³⁶", "exact, anywhere (type 2)", '1', 2, Digits},
-    {"leads", "0x88×n, find 0x88³ 0x89 0x88³⁶", "exact, at a character start (type 2)", '\x88', 2, Leads},
+    {"a3ba36-exact", "a×n, find a³ b a³⁶", "exact, at a character start (type 2)", 'a', 2, ExactAligned, Short},
+    {"a3ba36-folded", "a×n, find a³ b a³⁶", "folded (type 0)", 'a', 0, FoldedAligned, Short},
+    {"a3ba36-confirmed", "a×n, find a³ b a¹⁶ ア a¹⁸", "confirmed (type 0)", 'a', 0, FoldedConfirmed, ShortConfirmed},
+    {"a3ba997-exact", "a×n, find a³ b a⁹⁹⁷", "exact, at a character start (type 2)", 'a', 2, ExactAligned, Long},
+    {"a3ba997-folded", "a×n, find a³ b a⁹⁹⁷", "folded (type 0)", 'a', 0, FoldedAligned, Long},
+    {"a3ba997-confirmed", "a×n, find a³ b a⁴⁹⁶ ア a⁴⁹⁹", "confirmed (type 0)", 'a', 0, FoldedConfirmed, LongConfirmed},
+    {"ones", "1×n, find 1³ 2 1³⁶", "exact, anywhere (type 2)", '1', 2, ExactUnaligned, Digits},
+    {"lead-bytes", "0x88×n, find 0x88³ 0x89 0x88³⁶", "exact, at a character start (type 2)", '\x88', 2, ExactAligned,
+     Leads},
 };
 
 [[noreturn]] void Fail(const std::string &message) {
@@ -83,10 +86,12 @@ std::string Upper(std::string text) {
 
 void ReverseCliffCase(const CaseRunner &runner, const ReverseCliffRow &row) {
   const size_t size = runner.quick ? (1u << 20) : (8u << 20);
-  BenchCase benchCase{
-      std::string("rcliff-") + row.id, "rcliff", std::string(row.family) + "; " + row.strategy, size, {}};
+  BenchCase benchCase{std::string("rev-") + row.id, "rcliff", std::string(row.family) + "; " + row.strategy, size, {}};
   if (!CaseWanted(runner, benchCase.id)) return;
   const std::string find = row.find();
+  if (StrategyFor(reinterpret_cast<const uint8_t *>(find.data()), static_cast<uint32_t>(find.size()),
+                  row.checkType == 0) != row.wanted)
+    Fail(benchCase.id + ": the find does not give the strategy the case is named for");
   const std::string text = find + std::string(size - find.size(), row.unit);
   /* The only place, byte for byte and in either case: the very start. */
   if (text.rfind(find) != 0 || Upper(text).rfind(Upper(find)) != 0) Fail("a reverse cliff text holds its find twice");

@@ -9,8 +9,9 @@
 ** under one of KelText's check types, for every text build, the
 ** Two-Way-only one among them, beside the read pass of the same bytes.
 **
-** Cases "rcliff-ID", in the group "rcliff"; the title is the family's, then
-** "; " and the strategy that the find and the check type give.
+** Cases "rev-ID", in the group "rcliff"; the title is the family's, then
+** "; " and the strategy that the find and the check type give. (--only rev
+** runs them with the table's case "rev", the other search from the end.)
 */
 #ifndef KEL_BENCH_REVERSE_CLIFF_CASES_H
 #define KEL_BENCH_REVERSE_CLIFF_CASES_H
