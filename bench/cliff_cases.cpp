@@ -12,8 +12,9 @@
 ** at all: every byte of the find is as common in the text as any other.
 ** (q e^7)^n puts a candidate every 8 bytes, as many as a filter may see
 ** before it hands over, and each one matches for 31 bytes: the find is
-** (q e^7)^3 q e^6 テ, and テ (0x83 0x65) ends in a letter, so that check
-** type 0 confirms it.
+** (q e^7)^3 q e^6 テ. テ (0x83 0x65) is common in Japanese text, so a filter
+** keyed on the find's rarest bytes keys on q and e and sees every
+** candidate; its second byte is a letter, so check type 0 confirms it.
 */
 #include "bench/cliff_cases.h"
 

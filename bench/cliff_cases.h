@@ -1,7 +1,6 @@
 /*
 ** The cliff cases: texts and finds built to make a filter-and-compare
-** search crawl, each family over its parameters, and texts whose every
-** byte of the find is common. Every text is 8 MiB (1 MiB
+** search crawl, each family over its parameters. Every text is 8 MiB (1 MiB
 ** with --quick) of one unit repeated, with the find once at its very end and
 ** nowhere else. Each case times kel_InStrB, kel_InStr under check type 2 and
 ** under check type 0 for every search build, the Two-Way-only one among

@@ -498,7 +498,11 @@ def write_document(arguments, cases):
             'writes this page from the results (`scripts/bench-report.py`). The raw figures are in '
             '`build/win32-bench/results.tsv`. Test-only variant DLLs that force one code path '
             '(`KelInStr_sse2.dll`, …) are measured as extra builds when they sit next to the others. '
-            'To run some cases only, or in a quick form: '
+            'With `BENCH_BASELINE`, `scripts/bench-baseline` builds that revision\'s DLLs (its KelText too, '
+            'where it has one) in a worktree under `build/baseline/`, and they are timed in the same process '
+            'as this checkout\'s; the Targets section reads its ratios against the older revision from them. '
+            'To run some cases only (every case whose id holds the text: `rev-` for the cliff cases of the '
+            'search from the end, `limit-` for those at the read limit), or in a quick form: '
             '`sh scripts/wine-run build/win32-bench/bin/kel_dll_bench.exe --text '
             'build/bench-text/edict-cp932.txt --only char --quick`.', '']
     with open(arguments.output, 'w', encoding='utf-8') as document:
