@@ -7,8 +7,9 @@
 **                     [--baseline-label LABEL]] [--only TEXT] [--quick]
 **
 ** The DLLs are those next to the program, with the forced-path variants
-** when they are there; --baseline adds the pair in FOLDER (an older build)
-** under LABEL ("before" unless given). --only runs the cases whose id holds
+** when they are there; --baseline adds the plug-ins in FOLDER (an older
+** build, whose KelText may be missing) under LABEL ("before" unless
+** given). --only runs the cases whose id holds
 ** TEXT; --quick takes short samples and small sizes, to try the program.
 **
 ** Each case places its find so that the answer is known: at the end of the
