@@ -18,6 +18,12 @@ struct BenchString {
   uint32_t length;
 };
 
+/* A source and its own find, as a program passes them to one search. */
+struct BenchPair {
+  BenchString source;
+  BenchString find;
+};
+
 /* Lives until the next HostReleaseStrings. */
 static inline BenchString NewBenchString(const std::string &bytes) {
   const HostString handle = HostNewString(bytes);

@@ -25,6 +25,18 @@ std::string ReadBenchText(const char *path) {
   return text;
 }
 
+std::vector<PlainMatch> PlainMatches(const std::string &text, const std::string &find) {
+  const uint8_t *bytes = reinterpret_cast<const uint8_t *>(text.data());
+  std::vector<PlainMatch> matches;
+  int64_t character = 1;
+  for (size_t position = 0; position < text.size(); position += PlainCharSize(bytes, text.size(), position)) {
+    if (text.compare(position, find.size(), find) == 0)
+      matches.push_back(PlainMatch{static_cast<int64_t>(position) + 1, character});
+    ++character;
+  }
+  return matches;
+}
+
 uint32_t PlainCharCount(const std::string &text, size_t length) {
   const uint8_t *bytes = reinterpret_cast<const uint8_t *>(text.data());
   uint32_t count = 0;

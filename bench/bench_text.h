@@ -14,6 +14,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 /* The bytes of the file at path; prints the reason and exits when it cannot
 ** be read or is empty. */
@@ -29,6 +30,14 @@ static inline uint32_t PlainCharSize(const uint8_t *text, size_t length, size_t 
   const uint8_t trail = text[position + 1];
   return (trail >= 0x40 && trail <= 0xFC && trail != 0x7F) ? 2 : 1;
 }
+
+/* Where find begins a character of text, exact, by the plain step rule:
+** 1-based byte and character positions, one pair a match. */
+struct PlainMatch {
+  int64_t byte;
+  int64_t character;
+};
+std::vector<PlainMatch> PlainMatches(const std::string &text, const std::string &find);
 
 /* The number of characters in the first length bytes. */
 uint32_t PlainCharCount(const std::string &text, size_t length);

@@ -1,5 +1,5 @@
 /*
-** Running one case of a group kept apart from bench/dll_bench.cpp.
+** Running one case.
 */
 #include "bench/case_runner.h"
 
@@ -9,10 +9,12 @@ bool CaseWanted(const CaseRunner &runner, const std::string &id) {
   return runner.only.empty() || id.find(runner.only) != std::string::npos;
 }
 
-void RunCase(const CaseRunner &runner, BenchCase *benchCase) {
-  const CaseResult result = TimeSideBySide(benchCase->contenders, runner.settings);
+void RunCase(const CaseRunner &runner, BenchCase *benchCase, int minimumRounds) {
+  TimingSettings settings = runner.settings;
+  if (minimumRounds > 0) settings.minimumRounds = minimumRounds;
+  const CaseResult result = TimeSideBySide(benchCase->contenders, settings);
   ReportCase(*benchCase, result, runner.results);
   benchCase->contenders.clear();
   HostReleaseStrings();
-  SetCheckType(*runner.builds, 0);
+  SetCheckTypes(*runner.builds, 0);
 }

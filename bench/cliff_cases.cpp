@@ -8,7 +8,13 @@
 ** block; the kana ones do the same with double-byte characters, whose lead
 ** bytes are all alike. (a ア)^n under check type 0 is the confirmed kind:
 ** ア's second byte 0x41 is an 'A' that must not fold, so each candidate is
-** confirmed character by character.
+** confirmed character by character. (あいう)^n with ああう has no rare byte
+** at all: every byte of the find is as common in the text as any other.
+** (q e^7)^n puts a candidate every 8 bytes, as many as a filter may see
+** before it hands over, and each one matches for 31 bytes: the find is
+** (q e^7)^3 q e^6 テ. テ (0x83 0x65) is common in Japanese text, so a filter
+** keyed on the find's rarest bytes keys on q and e and sees every
+** candidate; its second byte is a letter, so check type 0 confirms it.
 */
 #include "bench/cliff_cases.h"
 
@@ -20,15 +26,17 @@
 #include <vector>
 
 #include "bench/bench_text.h"
-#include "bench/pair_contenders.h"
+#include "bench/plugin_contenders.h"
 #include "bench/win32_comparators.h"
 
 namespace {
 
-const char kHiraganaA[] = "\x82\xA0"; /* あ */
-const char kHiraganaI[] = "\x82\xA2"; /* い */
-const char kKatakanaA[] = "\x83\x41"; /* ア, whose second byte is 'A' */
-const char kKatakanaI[] = "\x83\x43"; /* イ, whose second byte is 'C' */
+const char kHiraganaA[] = "\x82\xA0";  /* あ */
+const char kHiraganaI[] = "\x82\xA2";  /* い */
+const char kKatakanaA[] = "\x83\x41";  /* ア, whose second byte is 'A' */
+const char kKatakanaI[] = "\x83\x43";  /* イ, whose second byte is 'C' */
+const char kHiraganaU[] = "\x82\xA4";  /* う */
+const char kKatakanaTe[] = "\x83\x65"; /* テ, whose second byte is 'e' */
 
 std::string Repeated(const std::string &piece, int times) {
   std::string repeated;
@@ -45,6 +53,8 @@ std::string ConfirmedFind(int k) {
 std::string AcabFind(int) { return "acab"; }
 std::string LongAcabFind(int) { return "ac" + Repeated("ab", 15); }
 std::string KanaRunFind(int m) { return kHiraganaI + Repeated(kHiraganaA, m); }
+std::string AauFind(int) { return std::string(kHiraganaA) + kHiraganaA + kHiraganaU; }
+std::string DenseFind(int) { return Repeated("qeeeeeee", 3) + "qeeeeee" + kKatakanaTe; }
 
 struct CliffFamily {
   const char *id;
@@ -64,6 +74,8 @@ const CliffFamily kFamilies[] = {
     {"ab-acab", "(ab)×n, find acab", "ab", nullptr, {0}, 1, AcabFind},
     {"ab-ac15", "(ab)×n, find ac(ab)^15", "ab", nullptr, {0}, 1, LongAcabFind},
     {"kana-ia", "あ×n, find い あ^m", "\x82\xA0", "m", {3, 31, 127}, 3, KanaRunFind},
+    {"aiu-aau", "(あいう)×n, find ああう", "\x82\xA0\x82\xA2\x82\xA4", nullptr, {0}, 1, AauFind},
+    {"qe7-te", "(q e^7)×n, find (q e^7)^3 q e^6 テ", "qeeeeeee", nullptr, {0}, 1, DenseFind},
 };
 
 [[noreturn]] void Fail(const std::string &message) {
@@ -102,9 +114,9 @@ void CliffCase(const CaseRunner &runner, const CliffFamily &family, int value) {
   const BenchString source = NewBenchString(text), findString = NewBenchString(find);
   const std::vector<BenchPair> pairs{BenchPair{source, findString}};
   std::vector<Contender> &contenders = benchCase.contenders;
-  AddPairInStrB(&contenders, *runner.builds, pairs, bytePosition);
-  AddPairInStr(&contenders, *runner.builds, pairs, 2, charPosition);
-  AddPairInStr(&contenders, *runner.builds, pairs, 0, charPosition);
+  AddInStrB(&contenders, *runner.builds, pairs, bytePosition);
+  AddInStr(&contenders, *runner.builds, pairs, 2, charPosition);
+  AddInStr(&contenders, *runner.builds, pairs, 0, charPosition);
   const std::vector<BenchString> texts{source};
   contenders.push_back(ReadPass(texts, ReadPassAnswer(texts)));
   contenders.push_back(DecodeSearch(texts, findString, charPosition));

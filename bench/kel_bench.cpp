@@ -1,8 +1,9 @@
 /*
-** Throughput of the hot paths over megabytes of text: the character walks,
-** the skip-table engine, and the character-wise search and substring
-** methods on bytes, with the C library's memmem and an iconv decode
-** followed by wcsstr beside them natively.
+** Throughput of the hot paths over megabytes of text, natively: the
+** character walks, the search engine through its interface (a find
+** prepared once, then FindBytes or FindChars over the text), and the
+** character-wise search and substring methods on bytes, with the C
+** library's memmem and an iconv decode followed by wcsstr beside them.
 **
 ** Two kinds of text. The real one is the edict dictionary in code page 932
 ** (scripts/bench-text.py), of which the first 4 MiB are used. The others
@@ -15,19 +16,13 @@
 **
 **   make bench        (or: cmake --preset bench && cmake --build --preset bench
 **                      && build/bench/bin/kel_bench --text=build/bench-text/edict-cp932.txt)
-**   cmake --preset win32-bench && cmake --build --preset win32-bench
-**   sh scripts/wine-run build/win32-bench/bin/kel_bench.exe --text=build/bench-text/edict-cp932.txt
 **
-** Both take --text=FILE (required) and --benchmark_filter=REGEX,
-** --benchmark_min_time=SECONDS and --benchmark_repetitions=N. The plug-in
-** DLLs themselves, against the Windows comparators, are timed by
+** It takes --text=FILE (required) and Google Benchmark's flags
+** (--benchmark_filter=REGEX, --benchmark_min_time=SECONDS, ...). The
+** plug-in DLLs themselves, against the Windows comparators, are timed by
 ** kel_dll_bench (bench/dll_bench.cpp).
 */
-#ifdef KEL_BENCH_STAND_IN
-#include "bench/stand_in_benchmark.h"
-#else
 #include <benchmark/benchmark.h>
-#endif
 
 #include <stdint.h>
 #include <stdio.h>
@@ -37,10 +32,8 @@
 #include <string>
 #include <vector>
 
-#if !defined(_WIN32)
 #include <iconv.h>
 #include <wchar.h>
-#endif
 
 #include "bench/bench_text.h"
 #include "common/sjis.h"
@@ -358,8 +351,6 @@ void BenchLenMidChars(benchmark::State &state, const std::string *text) {
 
 /* ---- Native comparators ------------------------------------------------------------ */
 
-#if !defined(_WIN32)
-
 /* glibc's memmem over the whole text. */
 void BenchMemmem(benchmark::State &state, const std::string *text, const std::string *find, size_t answer) {
   const void *hit = memmem(text->data(), text->size(), find->data(), find->size());
@@ -406,8 +397,6 @@ void BenchIconvSearch(benchmark::State &state, const std::string *text, const st
   }
   iconv_close(converter);
 }
-
-#endif
 
 /* Takes --text=FILE out of argv. */
 const char *TakeTextOption(int *argc, char **argv) {
@@ -570,12 +559,10 @@ int main(int argc, char **argv) {
                                  &edict, find, edict.size());
   for (const std::unique_ptr<SearchInput> &input : searchInputs)
     benchmark::RegisterBenchmark(("FindChars/" + input->name).c_str(), BenchFindCharPosition, input.get());
-#if !defined(_WIN32)
   benchmark::RegisterBenchmark("memmem/edict/kanji-end", BenchMemmem, &edictKanji, &kanji, edict.size());
   benchmark::RegisterBenchmark("memmem/edict/word-end", BenchMemmem, &edictWord, &word, edict.size());
   benchmark::RegisterBenchmark("iconv-wcsstr/edict/kanji-end", BenchIconvSearch, &edictKanji, &kanji, edictEnd);
   benchmark::RegisterBenchmark("iconv-wcsstr/edict/word-end", BenchIconvSearch, &edictWord, &word, edictEnd);
-#endif
   for (size_t index = 0; index < 5; ++index)
     benchmark::RegisterBenchmark(("MidChars/" + walkCorpora[index].name).c_str(), BenchMidChars,
                                  &walkCorpora[index].text);

@@ -1,147 +1,131 @@
 /*
-** Loading the plug-in builds, and their methods as contenders.
+** The plug-ins' methods wrapped for side-by-side timing.
 */
 #include "bench/plugin_contenders.h"
 
-#include <stdio.h>
-#include <stdlib.h>
-#include <windows.h>
+#include <string>
 
 #include "host/stand_in_host.h"
 
-/* The test-only variants, by the suffix of their files; any of them may be
-** missing, and there is no KelMid_twoway. */
-static const char *const kVariants[] = {"portable", "sse2", "avx2", "twoway"};
-
-/* ---- Loading -------------------------------------------------------------- */
-
-static std::string PluginFile(const std::string &folder, const std::string &baseName) {
-  if (folder.empty()) return HostPluginPath(baseName.c_str());
-  char full[MAX_PATH];
-  const std::string relative = folder + "\\" + baseName + ".dll";
-  const DWORD length = GetFullPathNameA(relative.c_str(), sizeof full, full, nullptr);
-  return length > 0 && length < sizeof full ? std::string(full) : relative;
+std::vector<BenchPair> PairsOf(const std::vector<BenchString> &texts, const BenchString &find) {
+  std::vector<BenchPair> pairs;
+  for (const BenchString &text : texts) pairs.push_back(BenchPair{text, find});
+  return pairs;
 }
 
-static bool FileExists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-/* The plug-in's index; exits on failure when required, else -1. A fresh
-** copy keeps two files of one name (these DLLs and older ones) apart. */
-static int LoadOne(const std::string &path, bool fresh, bool required) {
-  if (!required && !FileExists(path)) return -1;
-  std::string error;
-  const int plugin = HostLoadPlugin(path, fresh, &error);
-  if (plugin >= 0) return plugin;
-  fprintf(stderr, "bench: %s\n", error.c_str());
-  if (required) exit(1);
-  return -1;
+/* "kel_InStr (type 2)". */
+static std::string TypedName(const char *method, int32_t checkType) {
+  return std::string(method) + " (type " + std::to_string(checkType) + ")";
 }
 
-/* The methods the benchmark calls, of the instance at plugin; exits when
-** one is missing. */
-static SearchPluginMethods SearchMethodsOf(const std::string &baseName, int plugin) {
-  SearchPluginMethods methods = {};
-  methods.baseName = baseName;
-  methods.plugin = plugin;
-  FindMethods(&methods);
-  if (methods.checkType != nullptr && methods.inStr != nullptr && methods.startInStr != nullptr &&
-      methods.inStrB != nullptr)
-    return methods;
-  fprintf(stderr, "bench: %s lacks a search method\n", baseName.c_str());
-  exit(1);
+/* A build's check type setter; the substring plug-in has none. */
+static CheckTypeMethod SetterOf(const SearchBuild &build) { return build.methods.checkType; }
+static CheckTypeMethod SetterOf(const TextBuild &build) { return build.methods.checkType; }
+static CheckTypeMethod SetterOf(const SubstringBuild &) { return nullptr; }
+
+/* No check type to set: the byte-wise methods, the count and the cuts. */
+static const int32_t kNoCheckType = -1;
+
+/* One contender per build over the inputs. With a check type, each run
+** opens with a call of the build's setter, so that the check type holds
+** whatever contenders of the same build ran in between. */
+template <typename Build, typename Input, typename OneCall>
+static void AddPerBuild(std::vector<Contender> *contenders, const std::vector<Build> &builds, const std::string &method,
+                        const std::vector<Input> &inputs, int64_t expected, int32_t checkType, OneCall oneCall) {
+  for (const Build &build : builds) {
+    const auto &methods = build.methods;
+    Contender contender = SummingContender(ContenderName(method, build.label), true, expected, inputs,
+                                           [methods, oneCall](const Input &input) { return oneCall(methods, input); });
+    const CheckTypeMethod setType = SetterOf(build);
+    if (checkType != kNoCheckType && setType != nullptr) {
+      const std::function<int64_t(uint32_t)> calls = contender.run;
+      contender.run = [setType, checkType, calls](uint32_t count) {
+        setType(checkType);
+        return calls(count);
+      };
+    }
+    contenders->push_back(contender);
+  }
 }
 
-static SubstringPluginMethods SubstringMethodsOf(const std::string &baseName, int plugin) {
-  SubstringPluginMethods methods = {};
-  methods.baseName = baseName;
-  methods.plugin = plugin;
-  FindMethods(&methods);
-  if (methods.mid != nullptr) return methods;
-  fprintf(stderr, "bench: %s lacks kel_Mid\n", baseName.c_str());
-  exit(1);
+void AddInStrB(std::vector<Contender> *contenders, const PluginBuilds &builds, const std::vector<BenchPair> &pairs,
+               int64_t expected) {
+  AddPerBuild(contenders, builds.search, "kel_InStrB", pairs, expected, kNoCheckType,
+              [](const SearchPluginMethods &methods, const BenchPair &pair) {
+                return int64_t(methods.inStrB(pair.source.handle, pair.find.handle));
+              });
 }
 
-/* The pair in folder, loaded fresh when asked, under label; the variant
-** suffix (empty for the pair itself) is added to both base names, and a
-** variant that is not there is left out. */
-static void AddBuilds(PluginBuilds *builds, const std::string &folder, const std::string &label,
-                      const std::string &suffix, bool fresh) {
-  const bool required = suffix.empty();
-  const std::string search = std::string(kSearchPluginName) + suffix;
-  const std::string substring = std::string(kSubstringPluginName) + suffix;
-  const int searchPlugin = LoadOne(PluginFile(folder, search), fresh, required);
-  if (searchPlugin >= 0) builds->search.push_back(SearchBuild{label, SearchMethodsOf(search, searchPlugin)});
-  const int substringPlugin = LoadOne(PluginFile(folder, substring), fresh, required);
-  if (substringPlugin >= 0)
-    builds->substring.push_back(SubstringBuild{label, SubstringMethodsOf(substring, substringPlugin)});
+void AddInStr(std::vector<Contender> *contenders, const PluginBuilds &builds, const std::vector<BenchPair> &pairs,
+              int32_t checkType, int64_t expected) {
+  AddPerBuild(contenders, builds.search, TypedName("kel_InStr", checkType), pairs, expected, checkType,
+              [](const SearchPluginMethods &methods, const BenchPair &pair) {
+                return int64_t(methods.inStr(pair.source.handle, pair.find.handle));
+              });
 }
 
-PluginBuilds LoadPluginBuilds(const std::string &folder, const std::string &baselineFolder,
-                              const std::string &baselineLabel) {
-  PluginBuilds builds;
-  AddBuilds(&builds, folder, "", "", false);
-  for (const char *variant : kVariants) AddBuilds(&builds, folder, variant, std::string("_") + variant, false);
-  if (!baselineFolder.empty()) AddBuilds(&builds, baselineFolder, baselineLabel, "", true);
-  return builds;
+void AddInStrRev(std::vector<Contender> *contenders, const PluginBuilds &builds, const std::vector<BenchPair> &pairs,
+                 int32_t checkType, int64_t expected) {
+  AddPerBuild(contenders, builds.text, TypedName("kel_InStrRev", checkType), pairs, expected, checkType,
+              [](const TextPluginMethods &methods, const BenchPair &pair) {
+                return int64_t(methods.inStrRev(pair.source.handle, pair.find.handle));
+              });
 }
 
-void SetCheckType(const PluginBuilds &builds, int32_t type) {
-  for (const SearchBuild &build : builds.search) build.methods.checkType(type);
+void AddStartInStrRev(std::vector<Contender> *contenders, const PluginBuilds &builds,
+                      const std::vector<BenchPair> &pairs, int32_t start, int32_t checkType, int64_t expected) {
+  AddPerBuild(contenders, builds.text, TypedName("kel_StartInStrRev", checkType), pairs, expected, checkType,
+              [start](const TextPluginMethods &methods, const BenchPair &pair) {
+                return int64_t(methods.startInStrRev(start, pair.source.handle, pair.find.handle));
+              });
 }
 
-/* ---- Contenders ----------------------------------------------------------- */
-
-static std::string NameOf(const char *method, const std::string &label) {
-  return label.empty() ? std::string(method) : std::string(method) + " [" + label + "]";
-}
-
-static void AddSearch(std::vector<Contender> *contenders, const char *name, SearchMethod method,
-                      const std::string &label, const std::vector<BenchString> &texts, const BenchString &find,
-                      int64_t expected) {
-  const HostString findHandle = find.handle;
-  contenders->push_back(SummingContender(
-      NameOf(name, label), true, expected, texts,
-      [method, findHandle](const BenchString &text) { return int64_t(method(text.handle, findHandle)); }));
-}
-
-void AddInStr(std::vector<Contender> *contenders, const PluginBuilds &builds, const std::vector<BenchString> &texts,
-              const BenchString &find, int64_t expected) {
-  for (const SearchBuild &build : builds.search)
-    AddSearch(contenders, "kel_InStr", build.methods.inStr, build.label, texts, find, expected);
-}
-
-void AddInStrB(std::vector<Contender> *contenders, const PluginBuilds &builds, const std::vector<BenchString> &texts,
-               const BenchString &find, int64_t expected) {
-  for (const SearchBuild &build : builds.search)
-    AddSearch(contenders, "kel_InStrB", build.methods.inStrB, build.label, texts, find, expected);
+void AddLen(std::vector<Contender> *contenders, const PluginBuilds &builds, const BenchString &text, int64_t expected) {
+  AddPerBuild(
+      contenders, builds.text, "kel_Len", std::vector<BenchString>{text}, expected, kNoCheckType,
+      [](const TextPluginMethods &methods, const BenchString &source) { return int64_t(methods.len(source.handle)); });
 }
 
 void AddMid(std::vector<Contender> *contenders, const PluginBuilds &builds, const BenchString &text, int32_t start,
             int64_t expected) {
-  for (const SubstringBuild &build : builds.substring) {
-    const MidMethod mid = build.methods.mid;
-    contenders->push_back(SummingContender(NameOf("kel_Mid", build.label), true, expected,
-                                           std::vector<BenchString>{text}, [mid, start](const BenchString &source) {
-                                             const HostString part = mid(source.handle, start);
-                                             const int64_t length = part == nullptr ? 0 : int64_t(part->length);
-                                             HostReleaseString(part);
-                                             return length;
-                                           }));
-  }
+  AddPerBuild(contenders, builds.substring, "kel_Mid", std::vector<BenchString>{text}, expected, kNoCheckType,
+              [start](const SubstringPluginMethods &methods, const BenchString &source) {
+                const HostString part = methods.mid(source.handle, start);
+                const int64_t length = part == nullptr ? 0 : int64_t(part->length);
+                HostReleaseString(part);
+                return length;
+              });
+}
+
+/* The sum of the positions of every match, each search starting one past
+** the last match. */
+template <typename Methods>
+static int64_t LoopSum(StartSearchMethod Methods::*method, const Methods &methods, const BenchPair &pair) {
+  int64_t sum = 0;
+  for (int32_t position = 0; (position = (methods.*method)(position + 1, pair.source.handle, pair.find.handle)) != 0;)
+    sum += position;
+  return sum;
 }
 
 void AddFindAll(std::vector<Contender> *contenders, const PluginBuilds &builds, const BenchString &text,
                 const BenchString &find, int64_t expected) {
-  for (const SearchBuild &build : builds.search) {
-    const StartSearchMethod startInStr = build.methods.startInStr;
-    const HostString findHandle = find.handle;
-    contenders->push_back(SummingContender(
-        NameOf("kel_StartInStr", build.label), true, expected, std::vector<BenchString>{text},
-        [startInStr, findHandle](const BenchString &source) {
-          int64_t sum = 0;
-          for (int32_t position = 0; (position = startInStr(position + 1, source.handle, findHandle)) != 0;)
-            sum += position;
-          return sum;
-        }));
-  }
+  AddPerBuild(contenders, builds.search, "kel_StartInStr", std::vector<BenchPair>{{text, find}}, expected, 0,
+              [](const SearchPluginMethods &methods, const BenchPair &pair) {
+                return LoopSum(&SearchPluginMethods::startInStr, methods, pair);
+              });
+}
+
+void AddNextInStrBFindAll(std::vector<Contender> *contenders, const PluginBuilds &builds, const BenchString &text,
+                          const BenchString &find, int64_t expected) {
+  AddPerBuild(contenders, builds.text, "kel_NextInStrB", std::vector<BenchPair>{{text, find}}, expected, 2,
+              [](const TextPluginMethods &methods, const BenchPair &pair) {
+                return LoopSum(&TextPluginMethods::nextInStrB, methods, pair);
+              });
+}
+
+Contender FloorCalls(const std::vector<BenchPair> &pairs) {
+  const SearchMethod floor = FloorMethod();
+  return SummingContender("floor", false, 0, pairs, [floor](const BenchPair &pair) {
+    return int64_t(floor(pair.source.handle, pair.find.handle));
+  });
 }

@@ -1,57 +1,43 @@
 /*
-** The plug-ins as contenders: every build of the two DLLs that the
-** benchmark finds, loaded through the stand-in host, and their methods
-** wrapped for side-by-side timing.
+** The plug-ins' methods as contenders, one per build (bench/plugin_builds.h)
+** of the plug-in that has the method.
 **
-** A build is the pair KelInStr / KelMid from one folder, named by a label:
-** "" for the DLLs next to the benchmark, "portable", "sse2" and "avx2" for
-** the test-only variants that force one code path (KelInStr_sse2.dll ...)
-** and "twoway" for the search variant that goes to Two-Way at once, each
-** when it is there, and the label given for a folder of older DLLs. A
-** contender's name is the method's, with the label in brackets when there
-** is one.
+** A search runs over pairs of a source and its own find, as a program
+** makes them one line at a time, or over one pair, and sums its answers,
+** as SummingContender does. A contender of a character-wise search sets
+** its check type at the start of every run, so that contenders of one
+** build under other check types can share a case; it is named "kel_InStr
+** (type N)", "kel_InStrRev (type N)" and so on. The loops and the cuts are
+** named by their method alone.
 */
 #ifndef KEL_BENCH_PLUGIN_CONTENDERS_H
 #define KEL_BENCH_PLUGIN_CONTENDERS_H
 
 #include <stdint.h>
 
-#include <string>
 #include <vector>
 
 #include "bench/bench_string.h"
+#include "bench/plugin_builds.h"
 #include "bench/side_by_side.h"
-#include "tests/support/plugin_calls.h"
 
-struct SearchBuild {
-  std::string label;
-  SearchPluginMethods methods;
-};
+/* Every text with the one find. */
+std::vector<BenchPair> PairsOf(const std::vector<BenchString> &texts, const BenchString &find);
 
-struct SubstringBuild {
-  std::string label;
-  SubstringPluginMethods methods;
-};
+/* kel_InStrB, and kel_InStr under the check type. */
+void AddInStrB(std::vector<Contender> *contenders, const PluginBuilds &builds, const std::vector<BenchPair> &pairs,
+               int64_t expected);
+void AddInStr(std::vector<Contender> *contenders, const PluginBuilds &builds, const std::vector<BenchPair> &pairs,
+              int32_t checkType, int64_t expected);
 
-struct PluginBuilds {
-  std::vector<SearchBuild> search;
-  std::vector<SubstringBuild> substring;
-};
+/* kel_InStrRev, and kel_StartInStrRev from start, under KelText's check type. */
+void AddInStrRev(std::vector<Contender> *contenders, const PluginBuilds &builds, const std::vector<BenchPair> &pairs,
+                 int32_t checkType, int64_t expected);
+void AddStartInStrRev(std::vector<Contender> *contenders, const PluginBuilds &builds,
+                      const std::vector<BenchPair> &pairs, int32_t start, int32_t checkType, int64_t expected);
 
-/* The builds in folder (with the variants found there), then those of
-** baselineFolder under baselineLabel when it is not empty. Exits when the
-** two plug-ins of folder or of baselineFolder cannot be loaded. */
-PluginBuilds LoadPluginBuilds(const std::string &folder, const std::string &baselineFolder,
-                              const std::string &baselineLabel);
-
-/* kel_InStrCheckType(type) on every search build. */
-void SetCheckType(const PluginBuilds &builds, int32_t type);
-
-/* One contender per build: "kel_InStr" or "kel_InStrB" over every text. */
-void AddInStr(std::vector<Contender> *contenders, const PluginBuilds &builds, const std::vector<BenchString> &texts,
-              const BenchString &find, int64_t expected);
-void AddInStrB(std::vector<Contender> *contenders, const PluginBuilds &builds, const std::vector<BenchString> &texts,
-               const BenchString &find, int64_t expected);
+/* kel_Len of the text. */
+void AddLen(std::vector<Contender> *contenders, const PluginBuilds &builds, const BenchString &text, int64_t expected);
 
 /* kel_Mid(text, start), answering with the result's byte length; each
 ** result is freed at once. */
@@ -59,8 +45,17 @@ void AddMid(std::vector<Contender> *contenders, const PluginBuilds &builds, cons
             int64_t expected);
 
 /* The find-all loop, pos = kel_StartInStr(pos + 1, text, find) until 0,
-** answering with the sum of the positions. */
+** under check type 0, answering with the sum of the positions. */
 void AddFindAll(std::vector<Contender> *contenders, const PluginBuilds &builds, const BenchString &text,
                 const BenchString &find, int64_t expected);
+
+/* The loop pos = kel_NextInStrB(pos + 1, text, find) until 0, exact (check
+** type 2), answering with the sum of the byte positions. */
+void AddNextInStrBFindAll(std::vector<Contender> *contenders, const PluginBuilds &builds, const BenchString &text,
+                          const BenchString &find, int64_t expected);
+
+/* kel_Floor of KelFloor over the pairs: a plug-in call that only locks and
+** unlocks its two strings. A comparator, "floor", whose every answer is 0. */
+Contender FloorCalls(const std::vector<BenchPair> &pairs);
 
 #endif

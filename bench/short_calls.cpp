@@ -25,7 +25,8 @@
 #include <vector>
 
 #include "bench/bench_text.h"
-#include "bench/pair_contenders.h"
+#include "bench/plugin_contenders.h"
+#include "bench/win32_comparators.h"
 
 namespace {
 
@@ -206,9 +207,9 @@ void ShortCallsCase(const CaseRunner &runner, const std::string &text, size_t si
     benchCase.bytes += source.source.size();
   }
   std::vector<Contender> &contenders = benchCase.contenders;
-  AddPairInStr(&contenders, *runner.builds, pairs, 2, charSum);
-  AddPairInStr(&contenders, *runner.builds, pairs, 0, charSum);
-  AddPairInStrB(&contenders, *runner.builds, pairs, byteSum);
+  AddInStr(&contenders, *runner.builds, pairs, 2, charSum);
+  AddInStr(&contenders, *runner.builds, pairs, 0, charSum);
+  AddInStrB(&contenders, *runner.builds, pairs, byteSum);
   contenders.push_back(MbcsPairSearch(pairs, charSum));
   contenders.push_back(FloorCalls(pairs));
   RunCase(runner, &benchCase);

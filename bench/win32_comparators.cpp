@@ -27,6 +27,7 @@ struct MsvcrtFunctions {
   size_t(__cdecl *mbsnccnt)(MbcsText text, size_t byteCount);
   unsigned char *(__cdecl *mbsninc)(MbcsText text, size_t charCount);
   unsigned char *(__cdecl *mbsinc)(MbcsText text);
+  size_t(__cdecl *mbslen)(MbcsText text);
 };
 
 static MsvcrtFunctions gMsvcrt;
@@ -52,6 +53,7 @@ void PrepareWin32Comparators() {
   FetchMsvcrt(msvcrt, "_mbsnccnt", &gMsvcrt.mbsnccnt);
   FetchMsvcrt(msvcrt, "_mbsninc", &gMsvcrt.mbsninc);
   FetchMsvcrt(msvcrt, "_mbsinc", &gMsvcrt.mbsinc);
+  FetchMsvcrt(msvcrt, "_mbslen", &gMsvcrt.mbslen);
   if (gMsvcrt.setmbcp(932) != 0) {
     fprintf(stderr, "bench: _setmbcp(932) failed\n");
     exit(1);
@@ -134,6 +136,23 @@ Contender MbcsSearch(const std::vector<BenchString> &texts, const BenchString &f
   });
 }
 
+/* The C runtime wants a terminating NUL after each source and each find. */
+struct TerminatedPair {
+  TerminatedCopy source;
+  TerminatedCopy find;
+};
+
+Contender MbcsPairSearch(const std::vector<BenchPair> &pairs, int64_t expected) {
+  std::vector<TerminatedPair> copies;
+  for (const BenchPair &pair : pairs)
+    copies.push_back(TerminatedPair{NewTerminatedCopy(pair.source), NewTerminatedCopy(pair.find)});
+  return SummingContender("mbcs", false, expected, copies, [](const TerminatedPair &pair) {
+    const MbcsText text = MbcsBytes(pair.source);
+    const unsigned char *hit = gMsvcrt.mbsstr(text, MbcsBytes(pair.find));
+    return hit == nullptr ? int64_t(0) : static_cast<int64_t>(gMsvcrt.mbsnccnt(text, hit - text)) + 1;
+  });
+}
+
 Contender StdSearch(const std::vector<BenchString> &texts, const BenchString &find, int64_t expected) {
   return SummingContender("std::search", false, expected, texts, [find](const BenchString &text) {
     return BytePosition(text, std::search(text.bytes, text.bytes + text.length, find.bytes, find.bytes + find.length));
@@ -152,6 +171,24 @@ Contender MemchrSearch(const std::vector<BenchString> &texts, uint8_t byte, int6
     const void *hit = gMsvcrt.memchr(text.bytes, byte, text.length);
     return hit == nullptr ? int64_t(0) : static_cast<const uint8_t *>(hit) - text.bytes + 1;
   });
+}
+
+/* ---- Counts ---------------------------------------------------------------- */
+
+/* The UTF-16 units the code-page API would write, with no buffer to write
+** them to: one a character of code page 932. */
+Contender DecodeCount(const BenchString &text, int64_t expected) {
+  return SummingContender("decode count", false, expected, std::vector<BenchString>{text},
+                          [](const BenchString &source) {
+                            return int64_t(MultiByteToWideChar(932, 0, reinterpret_cast<const char *>(source.bytes),
+                                                               static_cast<int>(source.length), nullptr, 0));
+                          });
+}
+
+Contender MbsLenCount(const BenchString &text, int64_t expected) {
+  const TerminatedCopy copy = NewTerminatedCopy(text);
+  return SummingContender("mbcs _mbslen", false, expected, std::vector<MbcsText>{MbcsBytes(copy)},
+                          [copy](MbcsText source) { return int64_t(gMsvcrt.mbslen(source)); });
 }
 
 /* ---- The read pass --------------------------------------------------------- */

@@ -8,6 +8,8 @@
 **                        code page 932 decodes to one UTF-16 unit.
 **   mbcs                 the C runtime's multibyte functions after
 **                        _setmbcp(932): _mbsstr, then _mbsnccnt up to the hit.
+**   decode count,        the characters as MultiByteToWideChar(932) counts
+**   mbcs _mbslen         them with no buffer to write to, and _mbslen.
 **   std::search,         byte-wise searches: the 1-based byte position.
 **   std::boyer_moore_searcher
 **   memchr               msvcrt's own, fetched from the loaded msvcrt.dll so
@@ -47,6 +49,13 @@ Contender MbcsSearch(const std::vector<BenchString> &texts, const BenchString &f
 Contender StdSearch(const std::vector<BenchString> &texts, const BenchString &find, int64_t expected);
 Contender BoyerMooreSearch(const std::vector<BenchString> &texts, const BenchString &find, int64_t expected);
 Contender MemchrSearch(const std::vector<BenchString> &texts, uint8_t byte, int64_t expected);
+
+/* mbcs over pairs of a source and its own find. */
+Contender MbcsPairSearch(const std::vector<BenchPair> &pairs, int64_t expected);
+
+/* The characters of the text, by each route. */
+Contender DecodeCount(const BenchString &text, int64_t expected);
+Contender MbsLenCount(const BenchString &text, int64_t expected);
 
 /* A plain read of the same bytes, in the same process and run; its answer
 ** is ReadPassAnswer(texts), the bytes read. */

@@ -22,6 +22,7 @@ matplotlib.use('Agg')
 import matplotlib.pyplot as pyplot  # noqa: E402  (the backend comes first)
 
 import bench_cliffs  # noqa: E402  (the cliff cases and the short calls, from this folder)
+import bench_targets  # noqa: E402  (the engine's targets, from this folder)
 
 
 # ---- Reading the figures ---------------------------------------------------
@@ -229,8 +230,53 @@ TEXT_TARGETS = [
      'kel_NextInStrB', 'decode', ''),
     ('… against an `_mbsstr` loop', 'next-all', 'kel_NextInStrB', 'mbcs', ''),
     ('`kel_InStrRev`, its only match near the start, against `kel_InStr`, its only match near the end', 'rev',
-     'kel_InStrRev', 'kel_InStr', 'at least 0.8×'),
+     'kel_InStrRev (type 0)', 'kel_InStr (type 0)', 'at least 0.8×'),
 ]
+
+
+LEADS_METHODS = ['kel_Len', 'kel_Mid', 'kel_InStrRev', 'kel_InStr']
+
+
+def leads_spreads(sweep):
+    """For each method of the sweep on lead-range bytes: its rows, size by
+    size, as (size name, time per byte, time per byte against the smallest
+    size), and the largest of those over the smallest."""
+    spreads = collections.OrderedDict()
+    for method in LEADS_METHODS:
+        timed = [timed for timed in sweep.contenders if timed.name.startswith(method + ' ') and not timed.error]
+        if not timed:
+            continue
+        smallest = timed[0]
+        smallest_mib = int(smallest.name[len(method) + 1:].split()[0])
+        rows = []
+        for entry in timed:
+            size_name = entry.name[len(method) + 1:]
+            mebibytes = int(size_name.split()[0])
+            per_byte = entry.seconds / (mebibytes << 20)
+            ratio = 1.0 if entry is smallest else sweep.ratios.get((smallest.name, entry.name))
+            against = ratio / mebibytes * smallest_mib if ratio else None
+            rows.append((size_name, per_byte, against))
+        relative = [against for _, _, against in rows if against]
+        spreads[method] = (rows, max(relative) / min(relative) if relative else None)
+    return spreads
+
+
+def leads_lines(sweep):
+    spreads = leads_spreads(sweep)
+    methods = list(spreads)
+    lines = ['| size | ' + ' | '.join(f'`{method}` | against the smallest' for method in methods) + ' |',
+             '|---|' + '---|---|' * len(methods)]
+    sizes = [size_name for size_name, _, _ in spreads[methods[0]][0]] if methods else []
+    for index, size_name in enumerate(sizes):
+        cells = []
+        for method in methods:
+            rows = spreads[method][0]
+            _, per_byte, against = rows[index] if index < len(rows) else (None, None, None)
+            cells += [f'{per_byte * 1e9:.3g} ns/byte' if per_byte else '', f'{against:.2f}×' if against else '']
+        lines.append(f'| {size_name} | ' + ' | '.join(cells) + ' |')
+    lines.append('| largest over smallest | ' + ' | '.join(
+        f' | {spreads[method][1]:.2f}×' if spreads[method][1] else ' | ' for method in methods) + ' |')
+    return lines
 
 
 def text_lines(cases):
@@ -245,34 +291,12 @@ def text_lines(cases):
     sweep = by_id.get('leads')
     if sweep:
         lines += ['', 'On 亜 (0x88 0x9F) repeated, a text of lead-range bytes only, the time per byte should not '
-                  'grow with the size; `kel_InStrRev` looks for 汕 (0x9F 0x88), whose byte matches fall on '
-                  'every second byte and never on a character start. Every size is a contender of one case, '
-                  'so the rounds interleave them; the time per byte of each size is set against the smallest '
-                  'size\'s by the median ratio of samples taken a moment apart:', '',
-                  '| size | `kel_Len` | against 1 MiB | `kel_InStrRev` for 汕 | against 1 MiB |',
-                  '|---|---|---|---|---|']
-        rows = collections.OrderedDict()
-        spreads = {}
-        for method in ('kel_Len', 'kel_InStrRev'):
-            timed = [timed for timed in sweep.contenders if timed.name.startswith(method + ' ')]
-            smallest = timed[0].name if timed else None
-            relative = []
-            for entry in timed:
-                size_name = entry.name[len(method) + 1:]
-                mebibytes = int(size_name.split()[0]) if size_name.endswith('MiB') else 0
-                per_byte = f'{entry.seconds / (mebibytes << 20) * 1e9:.3g} ns/byte' if mebibytes else ''
-                if entry.name == smallest:
-                    against = 1.0
-                else:
-                    ratio = sweep.ratios.get((smallest, entry.name))
-                    against = ratio / mebibytes if ratio and mebibytes else None
-                if against:
-                    relative.append(against)
-                rows.setdefault(size_name, []).extend([per_byte, f'{against:.2f}×' if against else ''])
-            spreads[method] = f'{max(relative) / min(relative):.2f}×' if relative else ''
-        for size_name, cells in rows.items():
-            lines.append(f'| {size_name} | ' + ' | '.join(cells) + ' |')
-        lines.append(f'| largest over smallest | | {spreads.get("kel_Len", "")} | | {spreads.get("kel_InStrRev", "")} |')
+                  'grow with the size. `kel_Mid` starts at the last character; `kel_InStrRev` and `kel_InStr` '
+                  'look for 汕 (0x9F 0x88), whose byte matches fall on every second byte and never on a '
+                  'character start. Every size is a contender of one case, so the rounds interleave them; the '
+                  'time per byte of each size is set against the smallest size\'s by the median ratio of '
+                  'samples taken a moment apart:', '']
+        lines += leads_lines(sweep)
     loops = sorted((case for case in cases if case.id.startswith('leads-loop-')), key=nominal_size)
     if loops:
         lines += ['', 'The `kel_NextInStrB` loop for 亜 over the same text reads back over the run before each '
@@ -435,7 +459,9 @@ def write_document(arguments, cases):
             'the 4096 texts divided by 4096; for the find-all loop, the time of the whole loop.', '',
             'The comparators themselves, in the same cases:', '', *comparator_lines(table), '']
     formats = {'ratio_text': ratio_text, 'time_text': time_text, 'rate_text': rate_text}
+    out += bench_targets.targets_section(cases, arguments.baseline, ratio_text, leads_spreads)
     out += bench_cliffs.cliff_section(cases, arguments.baseline, **formats)
+    out += bench_cliffs.reverse_cliff_section(cases, arguments.baseline, **formats)
     out += bench_cliffs.calls_section(cases, arguments.baseline, **formats)
     if sweep:
         out += ['## By text size', '',
@@ -472,7 +498,11 @@ def write_document(arguments, cases):
             'writes this page from the results (`scripts/bench-report.py`). The raw figures are in '
             '`build/win32-bench/results.tsv`. Test-only variant DLLs that force one code path '
             '(`KelInStr_sse2.dll`, …) are measured as extra builds when they sit next to the others. '
-            'To run some cases only, or in a quick form: '
+            'With `BENCH_BASELINE`, `scripts/bench-baseline` builds that revision\'s DLLs (its KelText too, '
+            'where it has one) in a worktree under `build/baseline/`, and they are timed in the same process '
+            'as this checkout\'s; the Targets section reads its ratios against the older revision from them. '
+            'To run some cases only (every case whose id holds the text: `rev-` for the cliff cases of the '
+            'search from the end, `limit-` for those at the read limit), or in a quick form: '
             '`sh scripts/wine-run build/win32-bench/bin/kel_dll_bench.exe --text '
             'build/bench-text/edict-cp932.txt --only char --quick`.', '']
     with open(arguments.output, 'w', encoding='utf-8') as document:

@@ -1,6 +1,7 @@
-"""The sections of docs/performance.md on the cliff cases and the short calls,
-for bench-report.py, from the cases of the groups "cliff" and "calls" that
-kel_dll_bench.exe wrote (bench/cliff_cases.h, bench/short_calls.h).
+"""The sections of docs/performance.md on the cliff cases, those of the search
+from the end, and the short calls, for bench-report.py, from the cases of the
+groups "cliff", "rcliff" and "calls" that kel_dll_bench.exe wrote
+(bench/cliff_cases.h, bench/reverse_cliff_cases.h, bench/short_calls.h).
 
 Each function takes the cases as bench-report.py reads them and the page's
 own formats (ratio_text, time_text, rate_text), so that these tables write
@@ -12,6 +13,8 @@ import collections
 READ_PASS = 'read pass'
 TWO_WAY = 'twoway'
 CLIFF_METHODS = ['kel_InStrB', 'kel_InStr (type 2)', 'kel_InStr (type 0)']
+REVERSE_METHODS = ['kel_InStrRev (type 2)', 'kel_InStrRev (type 0)', 'kel_StartInStrRev (type 2)',
+                   'kel_StartInStrRev (type 0)']
 CALL_METHODS = ['kel_InStr (type 2)', 'kel_InStr (type 0)', 'kel_InStrB']
 
 
@@ -65,17 +68,13 @@ def cliff_section(cases, baseline, ratio_text, time_text, rate_text):
     cliffs = [case for case in cases if case.group == 'cliff']
     if not cliffs:
         return []
-    families = collections.OrderedDict()
-    for case in cliffs:
-        families.setdefault(family_of(case)[0], []).append(case)
     size = cliffs[0].bytes
-    comparators = [name for name in ('decode', 'std::search')
-                   if any(timed_of(case, name) for case in cliffs)]
-
     out = ['## Cliff cases', '',
            f'Texts built to make a filter-and-compare search crawl: {size / 2**20:g} MiB of one unit repeated, '
            'with the find once at the very end and nowhere else (a few `a` in front make up a length that '
-           'the unit does not fill). あ is 0x82 0xA0, い 0x82 0xA2, ア 0x83 0x41 and イ 0x83 0x43. Each case '
+           'the unit does not fill). あ is 0x82 0xA0, い 0x82 0xA2, う 0x82 0xA4, ア 0x83 0x41, イ 0x83 0x43 '
+           'and テ 0x83 0x65. (あいう)×n holds every byte of its find as often as any other, and (q e^7)×n '
+           'puts a candidate every 8 bytes that matches for 31 bytes. Each case '
            'times `kel_InStrB`, and `kel_InStr` after `kel_InStrCheckType(2)` (type 2, exact) and after '
            'check type 0 (type 0, ASCII letters in either case), for every build, beside the read pass of '
            'the same bytes, decode and std::search. "Two-Way only" is the same method of the `[twoway]` '
@@ -83,24 +82,61 @@ def cliff_section(cases, baseline, ratio_text, time_text, rate_text):
            'time over the plug-in\'s: above 1, the plug-in is faster.', '',
            'Each family\'s worst case over its parameters, for this checkout\'s DLLs: the range of speeds, '
            'and for each comparator the lowest ratio, with the parameter where it falls.', '']
+    return out + family_tables(cliffs, baseline, CLIFF_METHODS, ratio_text, time_text, rate_text)
+
+
+def reverse_cliff_section(cases, baseline, ratio_text, time_text, rate_text):
+    cliffs = [case for case in cases if case.group == 'rcliff']
+    if not cliffs:
+        return []
+    size = cliffs[0].bytes
+    out = ['## Cliff cases of the search from the end', '',
+           f'{size / 2**20:g} MiB of one byte repeated, with the find once at the very start and nowhere '
+           'else, so that a search from the end passes the whole text to it: over a×n, a filter keyed on '
+           'the find\'s first and last bytes sees a candidate at every position, and each fails at the b, '
+           'four bytes in. ア is 0x83 0x41, whose second byte is an A that must not fold, so check type 0 '
+           'confirms a find that holds it. Each case times `kel_InStrRev` and `kel_StartInStrRev` from the '
+           'last character, after `kel_TextCheckType` of the type named, for every build, beside the read '
+           'pass; "Two-Way only" is the same method of the `[twoway]` build.', '',
+           'Each family\'s worst case, for this checkout\'s DLLs:', '']
+    return out + family_tables(cliffs, baseline, REVERSE_METHODS, ratio_text, time_text, rate_text)
+
+
+def family_tables(cliffs, baseline, methods, ratio_text, time_text, rate_text):
+    """Each family's worst case, then every case, then the comparators'
+    speeds, for the methods that the cases time."""
+    families = collections.OrderedDict()
+    for case in cliffs:
+        families.setdefault(family_of(case)[0], []).append(case)
+    comparators = [name for name in ('decode', 'std::search')
+                   if any(timed_of(case, name) for case in cliffs)]
+    out = []
     header = ('| text, find | method | GB/s | of the read pass | against Two-Way only | '
               + ''.join(f'against {name} | ' for name in comparators)
               + (f'against {baseline} |' if baseline else ''))
     out += [header.rstrip(), '|' + '---|' * (5 + len(comparators) + (1 if baseline else 0))]
     for family, members in families.items():
         first = True
-        for method in CLIFF_METHODS:
-            if not any(timed_of(case, method) for case in members):
+        for method in methods:
+            timing = [case for case in members if timed_of(case, method)]
+            if not timing:
                 continue
             title = family if first else ''
             first = False
-            errors = errors_of(members, method)
-            row = [title, f'`{method}`', rate_range(members, method, rate_text),
-                   worst_text(worst(members, method, READ_PASS), share_text),
-                   worst_text(worst(members, method, f'{method} [{TWO_WAY}]'), ratio_text)]
-            row += [worst_text(worst(members, method, name), ratio_text) for name in comparators]
+            errors = errors_of(timing, method)
+
+            def lowest(other, ratio_format):
+                """The worst case; its parameter only where it was one of several."""
+                found = worst(timing, method, other)
+                if found and len(timing) == 1:
+                    found = (found[0], '')
+                return worst_text(found, ratio_format)
+
+            row = [title, f'`{method}`', rate_range(timing, method, rate_text), lowest(READ_PASS, share_text),
+                   lowest(f'{method} [{TWO_WAY}]', ratio_text)]
+            row += [lowest(name, ratio_text) for name in comparators]
             if baseline:
-                row.append(worst_text(worst(members, method, f'{method} [{baseline}]'), ratio_text))
+                row.append(lowest(f'{method} [{baseline}]', ratio_text))
             if errors:
                 row[2] = '; '.join(errors)
             out.append('| ' + ' | '.join(row) + ' |')
@@ -110,7 +146,7 @@ def cliff_section(cases, baseline, ratio_text, time_text, rate_text):
             '|---|---|---|---|---|---|' + ('---|' if baseline else '')]
     for case in cliffs:
         first = True
-        for method in CLIFF_METHODS:
+        for method in methods:
             timed = timed_of(case, method)
             if timed is None:
                 continue
@@ -128,12 +164,12 @@ def cliff_section(cases, baseline, ratio_text, time_text, rate_text):
                 row += f' {ratio_text(older) if older else ""} |'
             out.append(row)
     out += ['', 'The comparators themselves, each family\'s range of speeds in GB/s:', '',
-            '| text, find | ' + ' | '.join([READ_PASS] + comparators + ['Two-Way only, ' + m for m in CLIFF_METHODS])
+            '| text, find | ' + ' | '.join([READ_PASS] + comparators + ['Two-Way only, ' + m for m in methods])
             + ' |',
-            '|---|' + '---|' * (1 + len(comparators) + len(CLIFF_METHODS))]
+            '|---|' + '---|' * (1 + len(comparators) + len(methods))]
     for family, members in families.items():
         cells = [rate_range(members, name, rate_text) for name in [READ_PASS] + comparators]
-        cells += [rate_range(members, f'{method} [{TWO_WAY}]', rate_text) for method in CLIFF_METHODS]
+        cells += [rate_range(members, f'{method} [{TWO_WAY}]', rate_text) for method in methods]
         out.append(f'| {family} | ' + ' | '.join(cells) + ' |')
     out.append('')
     return out
