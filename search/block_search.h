@@ -117,6 +117,18 @@ static inline bool FilterDecides(uint32_t findLength) {
   return findLength <= 2 && !Confirms(kStrategy);
 }
 
+/* Where a window first fails the find, compared as the strategy says. A
+** confirmed match is a folded match too, and the folded comparison steps
+** by bytes where the confirmed one steps by the find's characters, so a
+** window is compared folded first and confirmed only when that matched in
+** full. */
+template <SearchStrategy kStrategy>
+static inline uint32_t WindowMismatch(const uint8_t *window, const uint8_t *find, uint32_t findLength) {
+  if (!Confirms(kStrategy)) return MismatchAt<kStrategy>(window, find, 0, findLength);
+  const uint32_t folded = MismatchAt<FoldedAligned>(window, find, 0, findLength);
+  return folded != findLength ? folded : MismatchAt<kStrategy>(window, find, 0, findLength);
+}
+
 /* The first byte from from on equal to byte, for a range of a block or
 ** more. The last block is read where it ends at the text's end, with the
 ** bits that the blocks before have covered shifted out. */
@@ -149,7 +161,7 @@ static inline WindowVerdict JudgeWindow(const PreparedFind *prepared, const uint
   const uint32_t findLength = prepared->findLength;
   const uint32_t mismatch = FilterDecides<kStrategy>(findLength)
                                 ? findLength
-                                : MismatchAt<kStrategy>(text + candidate, prepared->find, 0, findLength);
+                                : WindowMismatch<kStrategy>(text + candidate, prepared->find, findLength);
   if (mismatch == findLength) {
     if (!BeginsCharacters(kStrategy) || startsKnown || MatchBeginsCharacter(text, &scan->knownStart, candidate))
       return kMatched;
@@ -262,7 +274,7 @@ static inline WindowVerdict JudgeWindowLeftward(const PreparedFind *prepared, co
   const uint32_t findLength = prepared->findLength;
   const uint32_t mismatch = FilterDecides<kStrategy>(findLength)
                                 ? findLength
-                                : MismatchAt<kStrategy>(text + candidate, prepared->find, 0, findLength);
+                                : WindowMismatch<kStrategy>(text + candidate, prepared->find, findLength);
   if (mismatch == findLength) {
     if (!BeginsCharacters(kStrategy) || *startsKnown) return kMatched;
     const bool begins = MatchBeginsCharacterLeftward(text, candidate, &scan->run);

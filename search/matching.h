@@ -30,7 +30,7 @@ static const uint32_t kShortestTableText = 256;
 /*
 ** What a fast search may spend, in two measures, either of which hands it
 ** over to Two-Way when exceeded.
-**   Work: kWorkPerByte for each byte it has passed since origin, and a
+**   Work: workPerByte for each byte it has passed since origin, and a
 **   start (slack) that lets a few candidates of a long find be compared in
 **   full; each candidate costs its comparisons and kWorkPerCandidate more,
 **   for taking it from the filter. This is what proves every search linear,
@@ -46,13 +46,18 @@ static const uint32_t kShortestTableText = 256;
 */
 struct WorkBudget {
   uint64_t spent;
+  uint32_t workPerByte;
   uint32_t origin;
   uint32_t slack;
   uint32_t candidates;
   uint32_t yieldSlack;
 };
 
+/* The confirmed strategy's Two-Way learns second bytes as it sweeps and
+** costs about twice as much per comparison, so a filter may spend twice as
+** much before handing over to it. */
 static const uint32_t kWorkPerByte = 3;
+static const uint32_t kConfirmedWorkPerByte = 6;
 static const uint32_t kWorkPerCandidate = 4;
 static const uint32_t kBytesPerCandidate = 8;
 
@@ -132,8 +137,9 @@ void BuildSkipTable(int32_t table[256], const uint8_t *find, uint32_t findLength
 extern const PathSearches kSse2Searches;
 extern const PathSearches kAvx2Searches;
 
-static inline WorkBudget NewWorkBudget(uint32_t origin, uint32_t findLength) {
-  WorkBudget budget = {0, origin, HookedWorkSlack(256 + 2 * findLength), 0, HookedYieldSlack(64)};
+static inline WorkBudget NewWorkBudget(SearchStrategy strategy, uint32_t origin, uint32_t findLength) {
+  WorkBudget budget = {0, Confirms(strategy) ? kConfirmedWorkPerByte : kWorkPerByte, origin,
+                       HookedWorkSlack(256 + 2 * findLength), 0, HookedYieldSlack(64)};
   return budget;
 }
 
@@ -145,7 +151,7 @@ static inline bool Overspends(WorkBudget *budget, uint32_t work, uint32_t positi
   const uint32_t passed = position - budget->origin;
   ++budget->candidates;
   return budget->spent + static_cast<uint64_t>(kWorkPerCandidate) * budget->candidates >
-             static_cast<uint64_t>(kWorkPerByte) * passed + budget->slack ||
+             static_cast<uint64_t>(budget->workPerByte) * passed + budget->slack ||
          budget->candidates > passed / kBytesPerCandidate + budget->yieldSlack;
 }
 
@@ -161,7 +167,7 @@ static inline bool OverspendsLeftward(WorkBudget *budget, uint32_t work, uint32_
   const uint32_t passed = budget->origin - position;
   ++budget->candidates;
   return budget->spent + static_cast<uint64_t>(kWorkPerCandidate) * budget->candidates >
-             static_cast<uint64_t>(kWorkPerByte) * passed + budget->slack ||
+             static_cast<uint64_t>(budget->workPerByte) * passed + budget->slack ||
          budget->candidates > passed / kBytesPerCandidate + budget->yieldSlack;
 }
 

@@ -163,7 +163,7 @@ static RangeScan Search(PreparedFind *prepared, SearchStrategy strategy, const u
   const uint32_t findLength = prepared->findLength;
   const PathSearches &path = *kPathSearches[ChosenCodePath()];
   RangeScan scan = {from, from, false, false, false};
-  WorkBudget budget = NewWorkBudget(from, findLength);
+  WorkBudget budget = NewWorkBudget(strategy, from, findLength);
   scan.overspent = StartsWithTwoWay();
   if (!scan.overspent) {
     PrepareLongSearch(prepared);
@@ -171,7 +171,7 @@ static RangeScan Search(PreparedFind *prepared, SearchStrategy strategy, const u
     scan = kernel(prepared, &prepared->keys, text, length, scan, &budget);
     if (scan.overspent && scan.poorYield && !SameKeys(prepared->keys, OtherKeys(prepared))) {
       ReportComparisons(budget.spent);
-      budget = NewWorkBudget(scan.resume, findLength);
+      budget = NewWorkBudget(strategy, scan.resume, findLength);
       scan = kernel(prepared, &prepared->otherKeys, text, length, scan, &budget);
     }
   }
@@ -251,7 +251,7 @@ uint32_t FindLastChars(PreparedFind *prepared, const uint8_t *text, uint32_t len
   const uint32_t findLength = prepared->findLength;
   const uint32_t lastWindow = length - findLength;
   ReverseScan scan = {(limit < lastWindow ? limit : lastWindow) + 1, {0, 0}, false, false, false};
-  WorkBudget budget = NewWorkBudget(scan.end, findLength);
+  WorkBudget budget = NewWorkBudget(strategy, scan.end, findLength);
   scan.overspent = StartsWithTwoWay();
   if (!scan.overspent) {
     PrepareLongSearch(prepared);
@@ -261,7 +261,7 @@ uint32_t FindLastChars(PreparedFind *prepared, const uint8_t *text, uint32_t len
     scan = kernel(prepared, &prepared->keys, text, length, scan, &budget);
     if (scan.overspent && scan.poorYield && !SameKeys(prepared->keys, OtherKeys(prepared))) {
       ReportComparisons(budget.spent);
-      budget = NewWorkBudget(scan.end, findLength);
+      budget = NewWorkBudget(strategy, scan.end, findLength);
       scan.overspent = false;
       scan = kernel(prepared, &prepared->otherKeys, text, length, scan, &budget);
     }
