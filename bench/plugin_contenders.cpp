@@ -23,12 +23,10 @@ static std::string PluginFile(const std::string &folder, const std::string &base
   return length > 0 && length < sizeof full ? std::string(full) : relative;
 }
 
-static bool FileExists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 /* The plug-in's index; exits on failure when required, else -1. A fresh
 ** copy keeps two files of one name (these DLLs and older ones) apart. */
 static int LoadOne(const std::string &path, bool fresh, bool required) {
-  if (!required && !FileExists(path)) return -1;
+  if (!required && !HostFileExists(path)) return -1;
   std::string error;
   const int plugin = HostLoadPlugin(path, fresh, &error);
   if (plugin >= 0) return plugin;

@@ -22,8 +22,6 @@ namespace {
 
 const char *const kVariants[] = {"portable", "sse2", "avx2", "twoway"};
 
-bool Exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 std::string NameOf(const char *method, const std::string &label) {
   return label.empty() ? std::string(method) : std::string(method) + " [" + label + "]";
 }
@@ -165,7 +163,7 @@ std::vector<TextBuild> LoadTextBuilds() {
     const std::string label = index < 0 ? std::string() : kVariants[index];
     const std::string baseName = std::string(kTextPluginName) + (label.empty() ? "" : "_" + label);
     const std::string path = HostPluginPath(baseName.c_str());
-    if (!label.empty() && !Exists(path)) continue;
+    if (!label.empty() && !HostFileExists(path)) continue;
     TextBuild build{label, LoadTextPlugin(baseName.c_str(), false)};
     if (build.methods.plugin < 0 || build.methods.cutB == nullptr) {
       fprintf(stderr, "bench: %s: %s\n", baseName.c_str(),

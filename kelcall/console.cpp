@@ -194,8 +194,6 @@ void WriteError(const std::string &utf8) {
   WriteTo(STD_ERROR_HANDLE, utf8);
 }
 
-bool FileExists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 std::string WineUnixCodePage() {
   wchar_t value[32];
   DWORD length = GetEnvironmentVariableW(L"WINEUNIXCP", value, 32);
@@ -241,8 +239,6 @@ void WriteOutputBytes(const char *bytes, size_t length) {
 }
 
 void WriteError(const std::string &utf8) { WriteTo(stderr, utf8); }
-
-bool FileExists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
 
 std::string WineUnixCodePage() { return std::string(); }
 

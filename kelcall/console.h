@@ -35,8 +35,6 @@ void WriteOutputBytes(const char *bytes, size_t length);
 ** before each write to standard error. */
 void FlushOutput();
 
-bool FileExists(const std::string &path);
-
 /* Under Wine, the code page Wine read the Unix command line in ("65001" for
 ** UTF-8, "20127" for ASCII under the C locale); empty elsewhere. */
 std::string WineUnixCodePage();

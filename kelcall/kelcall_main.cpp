@@ -141,9 +141,9 @@ static std::string AsLoadPath(const std::string &path) {
 static bool FindDefaultPlugin(const char *baseName, std::string *path, std::string *problem) {
   std::string beside = HostPluginPath(baseName);
   std::string inDist = std::string("dist/") + baseName + kPluginSuffix;
-  if (FileExists(beside)) {
+  if (HostFileExists(beside)) {
     *path = beside;
-  } else if (FileExists(inDist)) {
+  } else if (HostFileExists(inDist)) {
     *path = inDist;
   } else {
     *problem = "cannot find " + std::string(baseName) + kPluginSuffix + " at " + beside +
@@ -182,7 +182,7 @@ static bool CheckWineCommandLine(const std::vector<std::string> &calls, std::str
 static std::string ExplainLoadFailure(const std::string &path, const std::string &error) {
   std::string head, problem;
   uint64_t size = 0;
-  if (FileExists(path) && ReadFileBytes(path, kLibraryHeadSize, &head, &problem) &&
+  if (HostFileExists(path) && ReadFileBytes(path, kLibraryHeadSize, &head, &problem) &&
       FileByteCount(path, &size, &problem)) {
     std::string mismatch = LibraryMismatch(head, kWindows, static_cast<int>(sizeof(void *) * 8));
     if (mismatch.empty() && kWindows) mismatch = PeCutShort(head, size);

@@ -14,6 +14,12 @@
 # "make-file: NAME SIZE [FROM]" makes the file NAME in the work folder
 # before the run: SIZE bytes of FROM, or, without it, a sparse file of
 # SIZE zero bytes, which takes no room however long.
+# "tool-in: FOLDER" copies the tool and the three plug-ins beside it into
+# FOLDER (made afresh) in the work folder, and runs that copy, for a
+# folder whose name the ANSI code page cannot hold; "remove: NAME" then
+# removes a file from the work folder, as a user might delete a DLL.
+# "stdout-to: PATH" sends standard output to PATH (/dev/full: a full
+# disk) instead of comparing it.
 # "env: NAME=VALUE" sets a variable for the run, "platform: win32" or
 # "platform: native" runs the case in that configuration only, and
 # "timeout: N" gives the run N seconds, and
@@ -44,6 +50,7 @@ set(expected_err "")
 set(expected_err_parts)
 set(input_from "")
 set(expected_exit 0)
+set(output_to "")
 set(runner ${EMULATOR})
 foreach(line IN LISTS case_lines)
   string(CONFIGURE "${line}" line @ONLY)
@@ -82,6 +89,19 @@ foreach(line IN LISTS case_lines)
     if(NOT made EQUAL 0)
       message(FATAL_ERROR "${CASE}: cannot make ${CMAKE_MATCH_1}")
     endif()
+  elseif(line MATCHES "^tool-in: (.+)$")
+    set(tool_folder "${WORK}/${CMAKE_MATCH_1}")
+    get_filename_component(tool_source ${TOOL} DIRECTORY)
+    get_filename_component(tool_name ${TOOL} NAME)
+    file(REMOVE_RECURSE "${tool_folder}")
+    file(MAKE_DIRECTORY "${tool_folder}")
+    file(COPY ${TOOL} ${tool_source}/KelInStr${SUFFIX} ${tool_source}/KelMid${SUFFIX} ${tool_source}/KelText${SUFFIX}
+         DESTINATION "${tool_folder}")
+    set(TOOL "${tool_folder}/${tool_name}")
+  elseif(line MATCHES "^remove: (.+)$")
+    file(REMOVE "${WORK}/${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^stdout-to: (.+)$")
+    set(output_to "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^arg: ?(.*)$")
     list(APPEND arguments "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^stdin: ?(.*)$")
@@ -104,7 +124,14 @@ if(input_from)
   set(input_file ${input_from})
 endif()
 set(output_file ${WORK}/${case_name}.stdout)
-if(NOT expected_out_size STREQUAL "")
+if(output_to)
+  execute_process(COMMAND ${runner} ${TOOL} ${arguments}
+                  INPUT_FILE ${input_file}
+                  OUTPUT_FILE ${output_to}
+                  ERROR_VARIABLE actual_err
+                  RESULT_VARIABLE actual_exit)
+  set(actual_out "")
+elseif(NOT expected_out_size STREQUAL "")
   execute_process(COMMAND ${runner} ${TOOL} ${arguments}
                   INPUT_FILE ${input_file}
                   OUTPUT_FILE ${output_file}
