@@ -1,7 +1,9 @@
 #include "kelcall/console.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -9,6 +11,16 @@
 #else
 #include <unistd.h>
 #endif
+
+/* Why standard output could not be written, once it could not: nothing more
+** is written to it then, and the run ends with its own status. */
+static std::string gOutputFailure;
+
+bool OutputFailed(std::string *reason) {
+  if (gOutputFailure.empty()) return false;
+  if (reason != nullptr) *reason = gOutputFailure;
+  return true;
+}
 
 #if defined(_WIN32)
 
@@ -130,23 +142,46 @@ bool ReadInputLine(std::string *line) {
 ** a file), and at exit. A console is written at once. */
 static std::string gOutputBuffer;
 
+/* The system's words for the last error, in UTF-16 so that a Japanese
+** Windows's text arrives whole, and its number. */
+static std::string LastErrorText() {
+  DWORD code = GetLastError();
+  wchar_t text[512] = L"";
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                                sizeof text / sizeof text[0], nullptr);
+  while (length > 0 && (text[length - 1] == L'\n' || text[length - 1] == L'\r' || text[length - 1] == L' ' ||
+                        text[length - 1] == L'.'))
+    --length;
+  std::string words = Utf8FromWide(text, static_cast<int>(length));
+  return (words.empty() ? std::string("error") : words) + " (error " + std::to_string(code) + ")";
+}
+
 /* In pieces of at most 16 MiB: a pipe takes a write of any size, but a
-** console does not. */
-static void WriteAll(HANDLE handle, const char *bytes, size_t length) {
+** console does not. False, with the reason kept, when a piece would not go
+** (a full disk, a share that went away, a pipe whose reader left). */
+static bool WriteAll(HANDLE handle, const char *bytes, size_t length) {
   while (length > 0) {
     DWORD piece = length < (1u << 24) ? static_cast<DWORD>(length) : (1u << 24);
     DWORD written = 0;
-    if (!WriteFile(handle, bytes, piece, &written, nullptr) || written == 0) return;
+    if (!WriteFile(handle, bytes, piece, &written, nullptr) || written == 0) {
+      if (written == 0 && GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_WRITE_FAULT);
+      return false;
+    }
     bytes += written;
     length -= written;
   }
+  return true;
 }
 
-static void WriteAll(HANDLE handle, const std::string &bytes) { WriteAll(handle, bytes.data(), bytes.size()); }
+/* Standard output's writes: once one has failed, the rest are dropped. */
+static void WriteOutputAll(const char *bytes, size_t length) {
+  if (!gOutputFailure.empty()) return;
+  if (!WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), bytes, length)) gOutputFailure = LastErrorText();
+}
 
 void FlushOutput() {
   if (gOutputBuffer.empty()) return;
-  WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), gOutputBuffer);
+  WriteOutputAll(gOutputBuffer.data(), gOutputBuffer.size());
   gOutputBuffer.clear();
 }
 
@@ -165,14 +200,16 @@ static void WriteTo(DWORD which, const std::string &utf8) {
   if (IsConsoleStream(which)) {
     DWORD written = 0;
     std::wstring wide = WideFromUtf8(utf8);
-    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    if (!WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) &&
+        which == STD_OUTPUT_HANDLE && gOutputFailure.empty())
+      gOutputFailure = LastErrorText();
     return;
   }
   if (which == STD_OUTPUT_HANDLE) {
     BufferOutput(utf8);
     return;
   }
-  WriteAll(handle, utf8);
+  WriteAll(handle, utf8.data(), utf8.size());
 }
 
 void WriteOutput(const std::string &utf8) { WriteTo(STD_OUTPUT_HANDLE, utf8); }
@@ -180,10 +217,9 @@ void WriteOutput(const std::string &utf8) { WriteTo(STD_OUTPUT_HANDLE, utf8); }
 /* A long piece goes out as it is, after what was gathered, rather than
 ** being copied into the buffer first. */
 void WriteOutputBytes(const char *bytes, size_t length) {
-  HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
   if (IsConsoleStream(STD_OUTPUT_HANDLE) || length >= 65536) {
     FlushOutput();
-    WriteAll(handle, bytes, length);
+    WriteOutputAll(bytes, length);
   } else {
     BufferOutput(std::string(bytes, length));
   }
@@ -224,21 +260,25 @@ bool ReadInputLine(std::string *line) {
   return true;
 }
 
-static void WriteTo(FILE *stream, const std::string &utf8) {
-  fwrite(utf8.data(), 1, utf8.size(), stream);
-  fflush(stream);
+/* Standard output is flushed at each write, so that a failure (a full
+** disk: ENOSPC) is seen where it happens; once one is, the rest are
+** dropped. */
+static void WriteOutputAll(const char *bytes, size_t length) {
+  if (!gOutputFailure.empty()) return;
+  if (fwrite(bytes, 1, length, stdout) == length && fflush(stdout) == 0) return;
+  gOutputFailure = strerror(errno != 0 ? errno : EIO);
 }
 
 void FlushOutput() {}
 
-void WriteOutput(const std::string &utf8) { WriteTo(stdout, utf8); }
+void WriteOutput(const std::string &utf8) { WriteOutputAll(utf8.data(), utf8.size()); }
 
-void WriteOutputBytes(const char *bytes, size_t length) {
-  fwrite(bytes, 1, length, stdout);
-  fflush(stdout);
+void WriteOutputBytes(const char *bytes, size_t length) { WriteOutputAll(bytes, length); }
+
+void WriteError(const std::string &utf8) {
+  fwrite(utf8.data(), 1, utf8.size(), stderr);
+  fflush(stderr);
 }
-
-void WriteError(const std::string &utf8) { WriteTo(stderr, utf8); }
 
 std::string WineUnixCodePage() { return std::string(); }
 

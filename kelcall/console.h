@@ -35,6 +35,10 @@ void WriteOutputBytes(const char *bytes, size_t length);
 ** before each write to standard error. */
 void FlushOutput();
 
+/* Whether a write to standard output has failed, and why (the system's
+** words): the output is then incomplete. */
+bool OutputFailed(std::string *reason);
+
 /* Under Wine, the code page Wine read the Unix command line in ("65001" for
 ** UTF-8, "20127" for ASCII under the C locale); empty elsewhere. */
 std::string WineUnixCodePage();

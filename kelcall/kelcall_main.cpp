@@ -6,7 +6,8 @@
 ** from the declarations they register, and evaluates each call given as an
 ** argument, or one per line of standard input. Exit status: 0 when every
 ** call was made, 2 when some input was refused (among arguments, nothing was
-** then called), 1 when a plug-in could not be loaded.
+** then called), 1 when a plug-in could not be loaded, 3 when the output
+** could not be written in full.
 */
 #include <stdint.h>
 
@@ -73,7 +74,8 @@ static const char kUsage[] =
     "  0  every call was made\n"
     "  2  some input was refused (among arguments: then no call is made),\n"
     "     or a call needs more memory than this process can hold\n"
-    "  1  a plug-in could not be loaded\n";
+    "  1  a plug-in could not be loaded\n"
+    "  3  the output could not be written in full (a full disk)\n";
 
 struct Options {
   std::vector<std::string> plugins;
@@ -254,6 +256,17 @@ static void Run(BoundCall *bound, const KnownMethods &known, const std::string &
   HostReleaseStrings();
 }
 
+/* A result cut short by a full disk or a lost share is no result: the run
+** says so on standard error and ends with a status of its own, whatever the
+** calls gave. */
+static int Finish(int status) {
+  FlushOutput();
+  std::string reason;
+  if (!OutputFailed(&reason)) return status;
+  ReportProblem("kelcall: cannot write the output: " + reason + "; what was written is incomplete");
+  return 3;
+}
+
 static const char kRawOneCall[] = "--raw prints one result as its bytes alone, so it takes one call";
 
 /* Every call is checked, its files found and sized, before any is made;
@@ -283,6 +296,7 @@ static int RunArguments(const Options &options, const KnownMethods &known) {
       return 2;
     }
     Run(&bound, known, options.calls[index], printing);
+    if (OutputFailed(nullptr)) break;
   }
   return 0;
 }
@@ -319,6 +333,7 @@ static int RunInput(const Options &options, const KnownMethods &known) {
     }
     ++made;
     Run(&bound, known, line, printing);
+    if (OutputFailed(nullptr)) break;
   }
   if (terminal) WriteError("\n");
   return status;
@@ -333,11 +348,11 @@ int main(int argc, char **argv) {
   }
   if (options.help) {
     WriteOutput(kUsage);
-    return 0;
+    return Finish(0);
   }
   if (options.version) {
     WriteOutput("kelcall " KEL_VERSION "\n");
-    return 0;
+    return Finish(0);
   }
   if (!CheckWineCommandLine(options.calls, &problem)) {
     ReportProblem("kelcall: " + problem);
@@ -383,7 +398,7 @@ int main(int argc, char **argv) {
         if (method.plugin == loaded[index]) listing += "  " + method.declaration + "\n";
       WriteOutput(listing);
     }
-    if (options.calls.empty()) return 0;
+    if (options.calls.empty()) return Finish(0);
   }
-  return options.calls.empty() ? RunInput(options, known) : RunArguments(options, known);
+  return Finish(options.calls.empty() ? RunInput(options, known) : RunArguments(options, known));
 }
