@@ -230,6 +230,12 @@ void WriteError(const std::string &utf8) {
   WriteTo(STD_ERROR_HANDLE, utf8);
 }
 
+/* Wine's ntdll exports its version; Windows's has no such function. */
+bool RunningUnderWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 std::string WineUnixCodePage() {
   wchar_t value[32];
   DWORD length = GetEnvironmentVariableW(L"WINEUNIXCP", value, 32);
@@ -279,6 +285,8 @@ void WriteError(const std::string &utf8) {
   fwrite(utf8.data(), 1, utf8.size(), stderr);
   fflush(stderr);
 }
+
+bool RunningUnderWine() { return false; }
 
 std::string WineUnixCodePage() { return std::string(); }
 

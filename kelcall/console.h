@@ -39,6 +39,10 @@ void FlushOutput();
 ** words): the output is then incomplete. */
 bool OutputFailed(std::string *reason);
 
+/* Whether this is a Win32 program running under Wine, whose console passes
+** Ctrl+D where Windows's passes Ctrl+Z. */
+bool RunningUnderWine();
+
 /* Under Wine, the code page Wine read the Unix command line in ("65001" for
 ** UTF-8, "20127" for ASCII under the C locale); empty elsewhere. */
 std::string WineUnixCodePage();

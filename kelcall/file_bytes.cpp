@@ -15,10 +15,13 @@
 #endif
 
 static bool gInputHoldsCalls;
+static bool gInputIsConsole;
 static bool gInputTaken;
 static std::string gInputBytes;
 
 void SetInputHoldsCalls(bool holdsCalls) { gInputHoldsCalls = holdsCalls; }
+
+void SetInputIsConsole(bool isConsole) { gInputIsConsole = isConsole; }
 
 /* Wine opens these as a file of its own, which holds nothing, and a
 ** silent 0 is the worst answer there is; natively they work, but one
@@ -110,6 +113,12 @@ static bool TakeInput(std::string *problem) {
     return false;
   }
   if (gInputTaken) return true;
+  if (gInputIsConsole) {
+    *problem =
+        "File(\"-\") reads what is piped or redirected into kelcall, and nothing is: "
+        "add < notes.txt to the command, or name the file, File(\"notes.txt\")";
+    return false;
+  }
   try {
     if (!ReadAllInput(&gInputBytes)) {
       *problem = "cannot read standard input";

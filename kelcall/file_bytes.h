@@ -32,4 +32,9 @@ bool AppendFileBytes(const std::string &path, uint64_t count, std::string *bytes
 ** cannot be a File("-") as well. */
 void SetInputHoldsCalls(bool holdsCalls);
 
+/* Said when standard input is a console or terminal, with nothing piped or
+** redirected in: File("-") is then refused rather than left waiting for
+** text that nobody knows to type. */
+void SetInputIsConsole(bool isConsole);
+
 #endif

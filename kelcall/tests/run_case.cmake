@@ -24,7 +24,9 @@
 # "platform: native" runs the case in that configuration only, and
 # "timeout: N" gives the run N seconds, and
 # "runner: wine" starts a Win32 tool with plain wine and the project's Wine
-# settings instead of through scripts/wine-run. "#" begins a comment line.
+# settings instead of through scripts/wine-run, and "runner: terminal" runs
+# the tool at a terminal (at_terminal.sh), where standard error comes out
+# with standard output. "#" begins a comment line.
 # @SUFFIX@ stands for the plug-in suffix (.so or .dll), @CASES@ for the
 # folder of the case files, @WORK@ for the work folder, and @REPEAT:N:TEXT@
 # for TEXT written N times.
@@ -63,6 +65,8 @@ foreach(line IN LISTS case_lines)
     # configuration only, or given that many seconds.
   elseif(line MATCHES "^env: ([A-Za-z_][A-Za-z_0-9]*)=(.*)$")
     set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
+  elseif(line MATCHES "^runner: terminal$")
+    set(runner sh ${CMAKE_CURRENT_LIST_DIR}/at_terminal.sh ${EMULATOR})
   elseif(line MATCHES "^runner: wine$")
     get_filename_component(scripts ${CMAKE_CURRENT_LIST_DIR}/../../scripts ABSOLUTE)
     set(runner sh -c ". ${scripts}/wine-env && exec wine \"$@\"" wine)
