@@ -206,3 +206,31 @@ bool AppendFileBytes(const std::string &path, uint64_t count, std::string *bytes
   fclose(file);
   return read;
 }
+
+bool ReadFileInPieces(const std::string &path, size_t pieceSize, FilePieceSink sink, void *context,
+                      std::string *problem) {
+  if (NamesInput(path)) {
+    if (!TakeInput(problem)) return false;
+    for (size_t offset = 0; offset < gInputBytes.size(); offset += pieceSize) {
+      size_t length = gInputBytes.size() - offset < pieceSize ? gInputBytes.size() - offset : pieceSize;
+      if (!sink(gInputBytes.data() + offset, length, context)) return false;
+    }
+    return true;
+  }
+  FILE *file = Open(path, problem);
+  if (file == nullptr) return false;
+  std::string piece(pieceSize, '\0');
+  bool going = true;
+  for (;;) {
+    size_t got = fread(&piece[0], 1, pieceSize, file);
+    if (got > 0 && !sink(piece.data(), got, context)) {
+      going = false;
+      break;
+    }
+    if (got < pieceSize) break;
+  }
+  bool failed = ferror(file) != 0;
+  fclose(file);
+  if (failed) *problem = "cannot read " + path;
+  return going && !failed;
+}

@@ -11,6 +11,7 @@
 */
 #include <stdint.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,10 @@
 #include "kelcall/console.h"
 #include "kelcall/default_plugins.h"
 #include "kelcall/file_bytes.h"
+#include "kelcall/file_encoding.h"
 #include "kelcall/library_file.h"
 #include "kelcall/method_call.h"
+#include "kelcall/platform_advice.h"
 #include "kelcall/text_codec.h"
 #include "kelcall/usage_text.h"
 
@@ -217,10 +220,21 @@ static int WorseStatus(int status, Preparation preparation) {
 static void ReportProblem(const std::string &message) { WriteError(WithControlsShown(message) + "\n"); }
 
 static void ReportFault(const std::string &where, const std::string &text, const CallFault &fault,
-                        const KnownMethods &known) {
-  std::string hint = CallHint(text, known.forms);
+                        const KnownMethods &known, CallSource source) {
+  std::string hint = CallHint(text, known.forms, source);
   ReportProblem("kelcall: " + where + ", column " + std::to_string(ColumnOf(text, fault.offset)) + ": " +
                 fault.problem + (hint.empty() ? "" : "; " + hint));
+}
+
+/* A warning about a call that is made all the same, once per path in a
+** run: a loop over one file's lines would otherwise repeat it each line. */
+static void ReportWarnings(const std::string &where, const std::string &text, const BoundCall &bound) {
+  static std::set<std::string> warned;
+  for (const CallWarning &warning : bound.warnings) {
+    if (!warned.insert(warning.path).second) continue;
+    ReportProblem("kelcall: " + where + ", column " + std::to_string(ColumnOf(text, warning.offset)) +
+                  ": warning: " + warning.message);
+  }
 }
 
 /* How results are printed. On standard input every call line prints one
@@ -292,7 +306,7 @@ static int RunArguments(const Options &options, const KnownMethods &known) {
     CallFault fault;
     Preparation preparation = Prepare(options.calls[index], known, &bound, &fault, kSizeFilesOnly);
     if (preparation != kPrepared) {
-      ReportFault("call " + std::to_string(index + 1), options.calls[index], fault, known);
+      ReportFault("call " + std::to_string(index + 1), options.calls[index], fault, known, kCallFromCommandLine);
       status = WorseStatus(status, preparation);
     }
   }
@@ -303,9 +317,10 @@ static int RunArguments(const Options &options, const KnownMethods &known) {
     CallFault fault;
     if (Prepare(options.calls[index], known, &bound, &fault, kReadFiles) != kPrepared) {
       /* A file that changed since it was checked. */
-      ReportFault("call " + std::to_string(index + 1), options.calls[index], fault, known);
+      ReportFault("call " + std::to_string(index + 1), options.calls[index], fault, known, kCallFromCommandLine);
       return 2;
     }
+    ReportWarnings("call " + std::to_string(index + 1), options.calls[index], bound);
     Run(&bound, known, options.calls[index], printing);
     if (OutputFailed(nullptr)) break;
   }
@@ -326,6 +341,15 @@ static int RunInput(const Options &options, const KnownMethods &known) {
     if (terminal) WriteError("kelcall> ");
     if (!ReadInputLine(&line)) break;
     if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    /* Read as UTF-8, UTF-16 gives a NUL after every ASCII letter: no line
+    ** of it would parse, and none would say why. */
+    if (number == 1 && ClassifyFileText(line.data(), line.size()) == kFileUtf16Mark) {
+      ReportProblem(
+          "kelcall: standard input begins with a UTF-16 byte-order mark: the calls are UTF-16 text (Notepad's "
+          "\"Unicode\"), and kelcall reads them as UTF-8; " +
+          Utf16CallsAdvice());
+      return 2;
+    }
     /* A DOS end of file: what an editor or "copy con" leaves at the end. */
     if (!line.empty() && line[0] == '\x1A') break;
     std::string trimmed = TrimBlanks(line);
@@ -339,12 +363,13 @@ static int RunInput(const Options &options, const KnownMethods &known) {
     CallFault fault;
     Preparation preparation = Prepare(line, known, &bound, &fault, kReadFiles);
     if (preparation != kPrepared) {
-      ReportFault("line " + std::to_string(number), line, fault, known);
+      ReportFault("line " + std::to_string(number), line, fault, known, kCallFromInput);
       if (!options.raw) WriteOutput(options.echo ? WithControlsShown(trimmed) + " -> refused\n" : "\n");
       status = WorseStatus(status, preparation);
       continue;
     }
     ++made;
+    ReportWarnings("line " + std::to_string(number), line, bound);
     Run(&bound, known, line, printing);
     if (OutputFailed(nullptr)) break;
   }
