@@ -17,7 +17,8 @@
 # "tool-in: FOLDER" copies the tool and the three plug-ins beside it into
 # FOLDER (made afresh) in the work folder, and runs that copy, for a
 # folder whose name the ANSI code page cannot hold; "remove: NAME" then
-# removes a file from the work folder, as a user might delete a DLL.
+# removes a file from the work folder, as a user might delete a DLL. Cases
+# run side by side, so each case's FOLDER is its own.
 # "stdout-to: PATH" sends standard output to PATH (/dev/full: a full
 # disk) instead of comparing it.
 # "env: NAME=VALUE" sets a variable for the run, "platform: win32" or
