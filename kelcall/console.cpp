@@ -1,5 +1,7 @@
 #include "kelcall/console.h"
 
+#include "kelcall/utf16_input.h"
+
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,6 +21,86 @@ static std::string gOutputFailure;
 bool OutputFailed(std::string *reason) {
   if (gOutputFailure.empty()) return false;
   if (reason != nullptr) *reason = gOutputFailure;
+  return true;
+}
+
+/* ---- Input that is not a console, on both platforms ---------------------- */
+
+/* What was read, up to size bytes, or 0 at the end of the input (or on an
+** error, which ends it too). */
+static size_t ReadInputBytes(char *buffer, size_t size);
+
+/* Input read and made UTF-8: the lines from gLineStart on are not yet
+** handed out, and no line end lies between gLineStart and gScanned. Each
+** byte is searched once and moved at most once in all, which keeps a long
+** input linear. */
+static std::string gPendingInput;
+static size_t gLineStart;
+static size_t gScanned;
+static bool gInputEnded;
+
+/* The input's form is known once two bytes have come: UTF-16, after its
+** byte-order mark, is decoded as it is read, and anything else passes. */
+static Utf16Input gUtf16 = {kInputUtf8, false, std::string()};
+static bool gFormKnown;
+static std::string gFirstBytes;
+
+static void AppendInput(const char *bytes, size_t length) {
+  if (gUtf16.form == kInputUtf8) {
+    gPendingInput.append(bytes, length);
+  } else {
+    DecodeUtf16(&gUtf16, bytes, length, &gPendingInput);
+  }
+}
+
+/* Reads the next piece into gPendingInput; false at the end of the input. */
+static bool ReadMoreInput() {
+  static char buffer[65536];
+  size_t got = gInputEnded ? 0 : ReadInputBytes(buffer, sizeof buffer);
+  if (got == 0) {
+    gInputEnded = true;
+    if (!gFormKnown) AppendInput(gFirstBytes.data(), gFirstBytes.size());
+    gFirstBytes.clear();
+    gFormKnown = true;
+    if (gUtf16.form != kInputUtf8) FinishUtf16(&gUtf16, &gPendingInput);
+    return false;
+  }
+  if (gFormKnown) {
+    AppendInput(buffer, got);
+    return true;
+  }
+  gFirstBytes.append(buffer, got);
+  if (gFirstBytes.size() < 2) return true;
+  gUtf16.form = InputFormOf(gFirstBytes.data(), gFirstBytes.size());
+  gFormKnown = true;
+  AppendInput(gFirstBytes.data(), gFirstBytes.size());
+  gFirstBytes.clear();
+  return true;
+}
+
+/* The next line, without its line end (LF or CR LF). */
+static bool ReadRedirectedLine(std::string *line) {
+  for (;;) {
+    size_t end = gPendingInput.find('\n', gScanned);
+    if (end != std::string::npos) {
+      line->assign(gPendingInput, gLineStart, end - gLineStart);
+      gLineStart = gScanned = end + 1;
+      break;
+    }
+    gScanned = gPendingInput.size();
+    /* Dropping what was handed out only once it is most of the buffer. */
+    if (gLineStart > gPendingInput.size() / 2) {
+      gPendingInput.erase(0, gLineStart);
+      gScanned -= gLineStart;
+      gLineStart = 0;
+    }
+    if (ReadMoreInput()) continue;
+    if (gLineStart >= gPendingInput.size()) return false;
+    line->assign(gPendingInput, gLineStart, std::string::npos);
+    gLineStart = gScanned = gPendingInput.size();
+    break;
+  }
+  if (!line->empty() && line->back() == '\r') line->pop_back();
   return true;
 }
 
@@ -70,15 +152,6 @@ std::vector<std::string> CommandArguments(int, char **) {
 
 bool InputIsTerminal() { return IsConsoleStream(STD_INPUT_HANDLE); }
 
-/* Bytes read from a redirected input: the lines from gLineStart on are not
-** yet handed out, and no line end lies between gLineStart and gScanned. Each
-** byte is searched once and moved at most once in all, which keeps a long
-** input linear. */
-static std::string gPendingInput;
-static size_t gLineStart;
-static size_t gScanned;
-static bool gInputEnded;
-
 static bool ReadConsoleLine(HANDLE input, std::string *line) {
   std::wstring wide;
   for (;;) {
@@ -100,40 +173,15 @@ static bool ReadConsoleLine(HANDLE input, std::string *line) {
   return true;
 }
 
-static bool ReadPipeLine(HANDLE input, std::string *line) {
-  for (;;) {
-    size_t end = gPendingInput.find('\n', gScanned);
-    if (end != std::string::npos) {
-      line->assign(gPendingInput, gLineStart, end - gLineStart);
-      gLineStart = gScanned = end + 1;
-      return true;
-    }
-    gScanned = gPendingInput.size();
-    /* Dropping what was handed out only once it is most of the buffer. */
-    if (gLineStart > gPendingInput.size() / 2) {
-      gPendingInput.erase(0, gLineStart);
-      gScanned -= gLineStart;
-      gLineStart = 0;
-    }
-    static char buffer[65536];
-    DWORD got = 0;
-    if (gInputEnded || !ReadFile(input, buffer, sizeof buffer, &got, nullptr) || got == 0) {
-      gInputEnded = true;
-      if (gLineStart >= gPendingInput.size()) return false;
-      line->assign(gPendingInput, gLineStart, std::string::npos);
-      gLineStart = gScanned = gPendingInput.size();
-      return true;
-    }
-    gPendingInput.append(buffer, got);
-  }
+static size_t ReadInputBytes(char *buffer, size_t size) {
+  DWORD got = 0;
+  if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, static_cast<DWORD>(size), &got, nullptr)) return 0;
+  return got;
 }
 
 bool ReadInputLine(std::string *line) {
-  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  if (IsConsoleStream(STD_INPUT_HANDLE)) return ReadConsoleLine(input, line);
-  if (!ReadPipeLine(input, line)) return false;
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  return true;
+  if (IsConsoleStream(STD_INPUT_HANDLE)) return ReadConsoleLine(GetStdHandle(STD_INPUT_HANDLE), line);
+  return ReadRedirectedLine(line);
 }
 
 /* Each WriteFile is a trip through Wine's server, so output to a pipe or a
@@ -251,20 +299,15 @@ std::vector<std::string> CommandArguments(int argc, char **argv) {
 
 bool InputIsTerminal() { return isatty(0) != 0; }
 
-bool ReadInputLine(std::string *line) {
-  char *buffer = nullptr;
-  size_t capacity = 0;
-  ssize_t length = getline(&buffer, &capacity, stdin);
-  if (length < 0) {
-    free(buffer);
-    return false;
+static size_t ReadInputBytes(char *buffer, size_t size) {
+  for (;;) {
+    ssize_t got = read(0, buffer, size);
+    if (got < 0 && errno == EINTR) continue;
+    return got < 0 ? 0 : static_cast<size_t>(got);
   }
-  line->assign(buffer, static_cast<size_t>(length));
-  free(buffer);
-  if (!line->empty() && line->back() == '\n') line->pop_back();
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  return true;
 }
+
+bool ReadInputLine(std::string *line) { return ReadRedirectedLine(line); }
 
 /* Standard output is flushed at each write, so that a failure (a full
 ** disk: ENOSPC) is seen where it happens; once one is, the rest are

@@ -22,10 +22,8 @@
 #include "kelcall/console.h"
 #include "kelcall/default_plugins.h"
 #include "kelcall/file_bytes.h"
-#include "kelcall/file_encoding.h"
 #include "kelcall/library_file.h"
 #include "kelcall/method_call.h"
-#include "kelcall/platform_advice.h"
 #include "kelcall/text_codec.h"
 #include "kelcall/usage_text.h"
 
@@ -341,15 +339,6 @@ static int RunInput(const Options &options, const KnownMethods &known) {
     if (terminal) WriteError("kelcall> ");
     if (!ReadInputLine(&line)) break;
     if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-    /* Read as UTF-8, UTF-16 gives a NUL after every ASCII letter: no line
-    ** of it would parse, and none would say why. */
-    if (number == 1 && ClassifyFileText(line.data(), line.size()) == kFileUtf16Mark) {
-      ReportProblem(
-          "kelcall: standard input begins with a UTF-16 byte-order mark: the calls are UTF-16 text (Notepad's "
-          "\"Unicode\"), and kelcall reads them as UTF-8; " +
-          Utf16CallsAdvice());
-      return 2;
-    }
     /* A DOS end of file: what an editor or "copy con" leaves at the end. */
     if (!line.empty() && line[0] == '\x1A') break;
     std::string trimmed = TrimBlanks(line);

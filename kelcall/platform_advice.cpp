@@ -15,8 +15,6 @@ std::string Utf8FileAdvice(const std::string &fileInUtf8) {
 
 std::string SaveAsUtf8Advice() { return "save it in Notepad as UTF-8 (Save As, Encoding UTF-8)"; }
 
-std::string Utf16CallsAdvice() { return "save the calls in Notepad as UTF-8 (Save As, Encoding UTF-8)"; }
-
 std::string ShellQuotesAdvice() {
   return "cmd takes the quotes of a call, and cuts it at & < > | ^: type the call at the kelcall> prompt "
          "(kelcall.exe alone), or put it in a file and run kelcall.exe < calls.txt";
@@ -33,8 +31,6 @@ std::string Utf8FileAdvice(const std::string &fileInUtf8) {
 }
 
 std::string SaveAsUtf8Advice() { return "convert it with iconv -f UTF-16 -t UTF-8"; }
-
-std::string Utf16CallsAdvice() { return "convert them with iconv -f UTF-16 -t UTF-8"; }
 
 std::string ShellQuotesAdvice() {
   return "the shell takes the quotes of a call: put the whole call in single quotes, or pass it on standard "

@@ -26,9 +26,6 @@ std::string SaveAsUtf8Advice();
 /* For a File() whose bytes are UTF-16 text: that, and how to read it then. */
 std::string Utf16FileAdvice(const std::string &fileInUtf8);
 
-/* For calls read from standard input in UTF-16. */
-std::string Utf16CallsAdvice();
-
 /* For a call on the command line whose quotes the shell seems to have
 ** taken, or that it cut in two. */
 std::string ShellQuotesAdvice();
