@@ -1,7 +1,5 @@
 #include "kelcall/console.h"
 
-#include "kelcall/utf16_input.h"
-
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -13,6 +11,8 @@
 #else
 #include <unistd.h>
 #endif
+
+#include "kelcall/utf16_input.h"
 
 /* Why standard output could not be written, once it could not: nothing more
 ** is written to it then, and the run ends with its own status. */

@@ -6,6 +6,8 @@
 ** Japanese text a Linux terminal sends under Wine; so arguments come from the
 ** wide command line, a console is read and written in UTF-16 (ReadConsoleW,
 ** WriteConsoleW), and redirected streams carry UTF-8 bytes untranslated.
+** Redirected input that begins with a UTF-16 byte-order mark is decoded
+** to UTF-8 on both platforms.
 */
 #ifndef KEL_TOOLS_CONSOLE_H
 #define KEL_TOOLS_CONSOLE_H

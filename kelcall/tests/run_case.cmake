@@ -29,8 +29,9 @@
 # the tool at a terminal (at_terminal.sh), where standard error comes out
 # with standard output. "#" begins a comment line.
 # @SUFFIX@ stands for the plug-in suffix (.so or .dll), @CASES@ for the
-# folder of the case files, @WORK@ for the work folder, and @REPEAT:N:TEXT@
-# for TEXT written N times.
+# folder of the case files, @WORK@ for the work folder, @WINE_WORK@ for the
+# work folder as Wine names it (Z:\work\...), and @REPEAT:N:TEXT@ for TEXT
+# written N times.
 # Lines hold no ";" (CMake would split them there).
 #
 # Usage: cmake -DTOOL=kelcall -DEMULATOR=runner -DCASE=file -DSUFFIX=.so
@@ -41,6 +42,7 @@
 set(ENV{LC_ALL} C.UTF-8)
 
 get_filename_component(CASES ${CASE} DIRECTORY)
+string(REPLACE "/" "\\" WINE_WORK "Z:${WORK}")
 
 file(STRINGS ${CASE} case_lines ENCODING UTF-8)
 set(arguments)
