@@ -26,6 +26,7 @@ static std::wstring WideFromUtf8(const std::string &utf8) {
   return wide;
 }
 
+/* The UTF-8 of a path or a system message the wide functions gave. */
 static std::string Utf8FromWide(const wchar_t *wide, size_t length) {
   if (length == 0) return std::string();
   int units = static_cast<int>(length);

@@ -78,6 +78,7 @@ static bool FullWidthAt(const std::string &text, size_t offset, std::string *cha
   return true;
 }
 
+/* Whether the text (a parser's message) begins with prefix. */
 static bool BeginsWith(const std::string &text, const char *prefix) {
   return text.compare(0, strlen(prefix), prefix) == 0;
 }

@@ -45,6 +45,7 @@ static Utf16Input gUtf16 = {kInputUtf8, false, std::string()};
 static bool gFormKnown;
 static std::string gFirstBytes;
 
+/* Appends bytes read, as UTF-8, to what is waiting to be handed out. */
 static void AppendInput(const char *bytes, size_t length) {
   if (gUtf16.form == kInputUtf8) {
     gPendingInput.append(bytes, length);

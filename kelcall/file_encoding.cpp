@@ -71,6 +71,9 @@ static std::string RestOfLine(const std::string &text, size_t offset) {
   return text.substr(offset, end == std::string::npos ? std::string::npos : end - offset);
 }
 
+/* Converts text that ends between characters (or at the file's end),
+** moving the line and column over it; false with the reading's problem
+** set where a character will not convert. */
 static bool ConvertPiece(Utf8Reading *reading, const std::string &text) {
   std::string converted;
   CodecFailure failure;
@@ -106,8 +109,10 @@ static bool TakePiece(const char *bytes, size_t length, void *context) {
   text.append(bytes, length);
   if (!reading->started) {
     reading->started = true;
-    reading->utf16Mark = ClassifyFileText(text.data(), text.size()) == kFileUtf16Mark;
-    if (ClassifyFileText(text.data(), text.size()) == kFileUtf8Mark) text.erase(0, 3);
+    /* The marks alone are looked at: the first two or three bytes. */
+    FileText start = ClassifyFileText(text.data(), text.size() < 3 ? text.size() : 3);
+    reading->utf16Mark = start == kFileUtf16Mark;
+    if (start == kFileUtf8Mark) text.erase(0, 3);
   }
   size_t cut = text.size();
   for (size_t back = 1; back <= 3 && back <= text.size(); ++back) {

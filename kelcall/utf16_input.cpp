@@ -10,6 +10,7 @@ InputForm InputFormOf(const char *bytes, size_t length) {
   return kInputUtf8;
 }
 
+/* The UTF-8 of one code point, which a decoded pair or unit always is. */
 static void AppendUtf8(uint32_t codePoint, std::string *utf8) {
   if (codePoint < 0x80) {
     *utf8 += static_cast<char>(codePoint);
@@ -30,6 +31,7 @@ static void AppendUtf8(uint32_t codePoint, std::string *utf8) {
 
 static const uint32_t kReplacement = 0xFFFD;
 
+/* The two halves of a surrogate pair, by the ranges of their code units. */
 static bool IsHigh(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 static bool IsLow(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
