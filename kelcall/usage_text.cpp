@@ -6,9 +6,9 @@
 
 /* How each platform is typed at: the usage lines and how input ends. */
 static const char kWindowsUsage[] =
-    "usage: kelcall.exe [OPTION]... CALL...     make each CALL, print its result\n"
-    "       kelcall.exe [OPTION]...             type calls at the kelcall> prompt\n"
-    "       kelcall.exe [OPTION]... < calls.txt  read calls from a UTF-8 file\n"
+    "usage: kelcall.exe [OPTION]... CALL...      make each CALL, print its result\n"
+    "       kelcall.exe [OPTION]...              type calls at the kelcall> prompt\n"
+    "       kelcall.exe [OPTION]... < calls.txt  read calls from a file\n"
     "       kelcall.exe --help | --version | /?\n"
     "\n"
     "At the prompt and in a file, write each call as it is, one call a line:\n"
