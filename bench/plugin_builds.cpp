@@ -25,8 +25,6 @@ static std::string PluginFile(const std::string &folder, const std::string &base
   return length > 0 && length < sizeof full ? std::string(full) : relative;
 }
 
-static bool FileExists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 /* Whether an instance registered every method the benchmark calls. */
 static bool Complete(const SearchPluginMethods &methods) {
   return methods.checkType != nullptr && methods.inStr != nullptr && methods.startInStr != nullptr &&
@@ -45,7 +43,7 @@ template <typename Build>
 static void AddBuild(std::vector<Build> *builds, const std::string &folder, const std::string &baseName,
                      const std::string &label, bool fresh, bool required) {
   const std::string path = PluginFile(folder, baseName);
-  if (!required && !FileExists(path)) return;
+  if (!required && !HostFileExists(path)) return;
   Build build{label, {}};
   build.methods.baseName = baseName;
   build.methods.plugin = HostLoadPlugin(path, fresh, &build.methods.error);

@@ -2,10 +2,11 @@
 ** The stand-in host: plug-in loading, the resolver and its entries, guarded
 ** strings and the record of what the plug-ins did.
 **
-** One source serves both test platforms: Win32 under Wine, where the
+** This part serves both test platforms: Win32 under Wine, where the
 ** plug-ins are the real 32-bit DLLs, and native Linux, where the same code
-** runs as shared objects under the sanitizers. Platform calls are kept to the
-** few helpers in the two blocks below.
+** runs as shared objects under the sanitizers. What differs between them
+** (pages, files, libraries) is in host_platform.h, each platform's half in
+** a file of its own.
 */
 #include "host/stand_in_host.h"
 
@@ -15,15 +16,7 @@
 
 #include <unordered_map>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
+#include "host/host_platform.h"
 
 /* ---- State ------------------------------------------------------------- */
 
@@ -70,254 +63,11 @@ static int gStartingPlugin = -1;
 static const uintptr_t kRecordMark0 = 0xFEEDFACEu;
 static const uintptr_t kRecordMark2 = 0xDEADBEEFu;
 
-[[noreturn]] static void HostFatal(const char *what) {
+[[noreturn]] void HostFatal(const char *what) {
   fprintf(stderr, "stand-in host: %s\n", what);
   fflush(stderr);
   abort();
 }
-
-/* ---- Platform: pages, files, libraries ---------------------------------- */
-
-#if defined(_WIN32)
-
-static const char kPluginSuffix[] = ".dll";
-
-size_t HostPageSize() {
-  static size_t pageSize;
-  if (pageSize == 0) {
-    SYSTEM_INFO info;
-    GetSystemInfo(&info);
-    pageSize = info.dwPageSize;
-  }
-  return pageSize;
-}
-
-static void *MapPages(size_t size) {
-  void *block = VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-  if (block == nullptr) HostFatal("VirtualAlloc failed");
-  return block;
-}
-
-static void ProtectPages(void *address, size_t size, bool readable) {
-  DWORD previous;
-  if (!VirtualProtect(address, size, readable ? PAGE_READONLY : PAGE_NOACCESS, &previous))
-    HostFatal("VirtualProtect failed");
-}
-
-static void UnmapPages(void *block, size_t) { VirtualFree(block, 0, MEM_RELEASE); }
-
-HostPageAccess HostPageAccessAt(const void *address) {
-  MEMORY_BASIC_INFORMATION info;
-  if (VirtualQuery(address, &info, sizeof info) == 0) return kHostPageNone;
-  if (info.State != MEM_COMMIT) return kHostPageNone;
-  DWORD protection = info.Protect & 0xFF;
-  if ((info.Protect & PAGE_GUARD) != 0 || protection == PAGE_NOACCESS || protection == PAGE_EXECUTE)
-    return kHostPageNone;
-  if (protection == PAGE_READONLY || protection == PAGE_EXECUTE_READ) return kHostPageReadOnly;
-  return kHostPageWritable;
-}
-
-static std::string LastErrorText() {
-  DWORD code = GetLastError();
-  char text[512] = "";
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                                sizeof text, nullptr);
-  while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' '))
-    text[--length] = '\0';
-  return "error " + std::to_string(code) + (length > 0 ? std::string(" (") + text + ")" : std::string());
-}
-
-static std::string ExecutableFolder() {
-  std::vector<char> name(MAX_PATH);
-  for (;;) {
-    DWORD length = GetModuleFileNameA(nullptr, name.data(), static_cast<DWORD>(name.size()));
-    if (length == 0) HostFatal("GetModuleFileNameA failed");
-    if (length < name.size()) break;
-    name.resize(name.size() * 2);
-  }
-  std::string path(name.data());
-  size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
-}
-
-static bool FileExists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-/* GetTempFileNameA reserves a unique name by creating "kelNNNN.tmp"; the copy
-** takes the same name with the suffix the loader expects, and the placeholder
-** goes. A later reservation may come back to a number whose copy exists, so a
-** refused copy tries again. */
-static bool CopyToFreshName(const std::string &path, std::string *copy, std::string *error) {
-  char folder[MAX_PATH + 1];
-  DWORD folderLength = GetTempPathA(sizeof folder, folder);
-  if (folderLength == 0 || folderLength > MAX_PATH) {
-    *error = "cannot find the temporary folder: " + LastErrorText();
-    return false;
-  }
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char reserved[MAX_PATH + 1];
-    if (GetTempFileNameA(folder, "kel", 0, reserved) == 0) {
-      *error = "cannot make a temporary name in " + std::string(folder) + ": " + LastErrorText();
-      return false;
-    }
-    std::string target(reserved);
-    size_t dot = target.find_last_of('.');
-    target = target.substr(0, dot) + kPluginSuffix;
-    BOOL copied = CopyFileA(path.c_str(), target.c_str(), TRUE);
-    DWORD code = GetLastError();
-    DeleteFileA(reserved);
-    if (copied) {
-      *copy = target;
-      return true;
-    }
-    if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) {
-      SetLastError(code);
-      *error = "cannot copy " + path + " to " + target + ": " + LastErrorText();
-      return false;
-    }
-  }
-  *error = "cannot find a free temporary name for " + path;
-  return false;
-}
-
-/* Windows will not delete a DLL that is mapped, so the copy is unloaded
-** first. This runs only at exit, after the last call into any plug-in. */
-static void RemoveCopy(const PluginCopy &copy) {
-  if (copy.library != nullptr) FreeLibrary(static_cast<HMODULE>(copy.library));
-  DeleteFileA(copy.path.c_str());
-}
-
-static void *OpenLibrary(const std::string &path, std::string *error) {
-  /* A missing dependency must come back as an error, not as a dialog box. */
-  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  std::string windowsPath(path);
-  for (char &character : windowsPath)
-    if (character == '/') character = '\\';
-  HMODULE module = LoadLibraryA(windowsPath.c_str());
-  if (module == nullptr) *error = "cannot load " + path + ": " + LastErrorText();
-  return reinterpret_cast<void *>(module);
-}
-
-static void *FindExport(void *library, const char *name) {
-  return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(library), name));
-}
-
-#else
-
-static const char kPluginSuffix[] = ".so";
-
-size_t HostPageSize() {
-  static size_t pageSize;
-  if (pageSize == 0) pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  return pageSize;
-}
-
-static void *MapPages(size_t size) {
-  void *block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (block == MAP_FAILED) HostFatal("mmap failed");
-  return block;
-}
-
-static void ProtectPages(void *address, size_t size, bool readable) {
-  if (mprotect(address, size, readable ? PROT_READ : PROT_NONE) != 0) HostFatal("mprotect failed");
-}
-
-static void UnmapPages(void *block, size_t size) { munmap(block, size); }
-
-/* The kernel's own account of the mapping, read from /proc/self/maps. Slow,
-** and only for tests that look at one page. */
-HostPageAccess HostPageAccessAt(const void *address) {
-  uintptr_t wanted = reinterpret_cast<uintptr_t>(address);
-  FILE *maps = fopen("/proc/self/maps", "r");
-  if (maps == nullptr) HostFatal("cannot read /proc/self/maps");
-  HostPageAccess access = kHostPageNone;
-  char line[4096];
-  while (fgets(line, sizeof line, maps) != nullptr) {
-    unsigned long start, end;
-    char permissions[5];
-    if (sscanf(line, "%lx-%lx %4s", &start, &end, permissions) != 3) continue;
-    if (wanted < start || wanted >= end) continue;
-    if (permissions[0] == 'r') access = permissions[1] == 'w' ? kHostPageWritable : kHostPageReadOnly;
-    break;
-  }
-  fclose(maps);
-  return access;
-}
-
-static std::string ExecutableFolder() {
-  std::vector<char> name(4096);
-  for (;;) {
-    ssize_t length = readlink("/proc/self/exe", name.data(), name.size());
-    if (length < 0) HostFatal("cannot read /proc/self/exe");
-    if (static_cast<size_t>(length) < name.size()) {
-      std::string path(name.data(), static_cast<size_t>(length));
-      return path.substr(0, path.find_last_of('/') + 1);
-    }
-    name.resize(name.size() * 2);
-  }
-}
-
-static bool FileExists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
-
-static bool CopyToFreshName(const std::string &path, std::string *copy, std::string *error) {
-  int source = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (source < 0) {
-    *error = "cannot open " + path + ": " + strerror(errno);
-    return false;
-  }
-  const char *folder = getenv("TMPDIR");
-  std::string base = path.substr(path.find_last_of('/') + 1);
-  base = base.substr(0, base.find('.'));
-  std::string pattern = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/kelhost-" + base +
-                        "-XXXXXX" + kPluginSuffix;
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int target = mkstemps(name.data(), static_cast<int>(strlen(kPluginSuffix)));
-  if (target < 0) {
-    *error = "cannot make a temporary file " + pattern + ": " + strerror(errno);
-    close(source);
-    return false;
-  }
-  bool copied = true;
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = read(source, buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0 && errno == EINTR) continue;
-    ssize_t put = got > 0 ? write(target, buffer, static_cast<size_t>(got)) : -1;
-    if (got < 0 || put != got) {
-      *error = "cannot copy " + path + " to " + name.data() + ": " + strerror(errno);
-      copied = false;
-      break;
-    }
-  }
-  close(source);
-  if (close(target) != 0 && copied) {
-    *error = "cannot write " + std::string(name.data()) + ": " + strerror(errno);
-    copied = false;
-  }
-  if (!copied) {
-    unlink(name.data());
-    return false;
-  }
-  *copy = name.data();
-  return true;
-}
-
-/* The mapping outlives the name, so the library stays loaded. */
-static void RemoveCopy(const PluginCopy &copy) { unlink(copy.path.c_str()); }
-
-static void *OpenLibrary(const std::string &path, std::string *error) {
-  void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char *reason = dlerror();
-    *error = "cannot load " + path + ": " + (reason != nullptr ? reason : "unknown reason");
-  }
-  return library;
-}
-
-static void *FindExport(void *library, const char *name) { return dlsym(library, name); }
-
-#endif
 
 /* ---- Strings ------------------------------------------------------------ */
 
@@ -355,12 +105,12 @@ static HostString MakeString(const void *bytes, size_t length) {
   size_t dataSize = (length + (before ? 0 : 1) + pageSize - 1) / pageSize * pageSize;
   if (dataSize == 0) dataSize = pageSize;
   size_t blockSize = dataSize + pageSize;
-  uint8_t *block = static_cast<uint8_t *>(MapPages(blockSize));
+  uint8_t *block = static_cast<uint8_t *>(HostMapPages(blockSize));
   uint8_t *text = before ? block + pageSize : block + dataSize - length;
   text[-1] = static_cast<uint8_t>(length);
   if (length > 0) memcpy(text, bytes, length);
-  ProtectPages(before ? block : block + dataSize, pageSize, false);
-  ProtectPages(before ? block + pageSize : block, dataSize, true);
+  HostProtectPages(before ? block : block + dataSize, pageSize, false);
+  HostProtectPages(before ? block + pageSize : block, dataSize, true);
   return NewRecord(text, length, block, blockSize);
 }
 
@@ -368,7 +118,7 @@ static void FreeString(const StringAllocation &allocation) {
   if (allocation.blockSize == 0) {
     free(allocation.block);
   } else {
-    UnmapPages(allocation.block, allocation.blockSize);
+    HostUnmapPages(allocation.block, allocation.blockSize);
   }
   delete allocation.record;
 }
@@ -556,12 +306,12 @@ void HostResetEntries() {
 
 /* ---- Plug-ins ----------------------------------------------------------- */
 
-std::string HostPluginPath(const char *baseName) { return ExecutableFolder() + baseName + kPluginSuffix; }
+std::string HostPluginPath(const char *baseName) { return HostExecutableFolder() + baseName + kHostPluginSuffix; }
 
 /* The copies stay while the process runs, so that a crash report can still
 ** read the plug-in's symbols from its file. */
 static void RemovePluginCopies() {
-  for (const PluginCopy &copy : gPluginCopies) RemoveCopy(copy);
+  for (const PluginCopy &copy : gPluginCopies) HostRemoveCopy(copy.path, copy.library);
   gPluginCopies.clear();
 }
 
@@ -574,30 +324,30 @@ static std::vector<void *> gLoadedLibraries;
 
 void *HostPluginExport(int plugin, const char *name) {
   if (plugin < 0 || static_cast<size_t>(plugin) >= gLoadedLibraries.size()) return nullptr;
-  return FindExport(gLoadedLibraries[static_cast<size_t>(plugin)], name);
+  return HostFindExport(gLoadedLibraries[static_cast<size_t>(plugin)], name);
 }
 
 int HostLoadPlugin(const std::string &path, bool fresh, std::string *error) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
-  if (!FileExists(path)) {
+  if (!HostFileExists(path)) {
     *error = "no plug-in file at " + path;
     return -1;
   }
   std::string loadPath = path;
   if (fresh) {
-    if (!CopyToFreshName(path, &loadPath, error)) return -1;
+    if (!HostCopyToFreshName(path, &loadPath, error)) return -1;
     if (gPluginCopies.empty()) atexit(RemovePluginCopies);
     gPluginCopies.push_back(PluginCopy{loadPath, nullptr});
   }
   const std::string copyNote = fresh ? " (the fresh copy of " + path + ")" : std::string();
-  void *library = OpenLibrary(loadPath, error);
+  void *library = HostOpenLibrary(loadPath, error);
   if (library == nullptr) {
     *error += copyNote;
     return -1;
   }
   if (fresh) gPluginCopies.back().library = library;
-  void *pluginMain = FindExport(library, "REALPluginMain");
+  void *pluginMain = HostFindExport(library, "REALPluginMain");
   if (pluginMain == nullptr) {
     *error = loadPath + copyNote + " has no export REALPluginMain";
     return -1;

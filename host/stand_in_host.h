@@ -1,7 +1,7 @@
 /*
 ** Our stand-in for the host, written from what the host is known to do.
 **
-** It loads a plug-in the way the host does (LoadLibrary/GetProcAddress on
+** It loads a plug-in the way the host does (LoadLibraryW/GetProcAddress on
 ** Win32, dlopen/dlsym natively), calls REALPluginMain with its own resolver,
 ** and serves the host entries "RegisterPluginVersion", "PluginRegisterMethod",
 ** "REALLockString", "REALUnlockString" and "REALBuildString". It records what
@@ -39,8 +39,13 @@ struct HostRegisteredMethod {
 };
 
 /* The file of a built plug-in ("KelInStr", "KelMid") next to the running
-** executable, with the platform's suffix (.dll on Win32, .so natively). */
+** executable, with the platform's suffix (.dll on Win32, .so natively). Like
+** every path the host takes or gives, it is UTF-8 on both platforms. */
 std::string HostPluginPath(const char *baseName);
+
+/* Whether a file or folder is at path (UTF-8), for whoever uses the host:
+** the one such check of the host, kelcall and the benchmarks. */
+bool HostFileExists(const std::string &path);
 
 /* Loads the library at path and calls its REALPluginMain with the host's
 ** resolver. With fresh set, the file is first copied to a new temporary name,

@@ -5,6 +5,8 @@
 
 #include "kelcall/address_space.h"
 #include "kelcall/file_bytes.h"
+#include "kelcall/file_encoding.h"
+#include "kelcall/platform_advice.h"
 #include "kelcall/text_codec.h"
 
 MethodForm ReadMethodForm(const std::string &declarationText) {
@@ -83,12 +85,21 @@ static bool ConvertText(const StringPart &part, std::string *bytes, CallFault *f
   if (failure.problem == kCodecInvalidUtf8) return Fail(fault, at, "the text is not valid UTF-8 here");
   std::string character =
       part.bytes.substr(failure.offset, Utf8SequenceLength(static_cast<uint8_t>(part.bytes[failure.offset])));
-  std::string problem = "\"" + character + "\" (" + CodePointName(character) + ") has no Shift-JIS form";
-  const char *counterpart = Cp932Counterpart(character);
-  if (counterpart != nullptr)
-    problem += std::string(" in code page 932, which reads its JIS bytes as \"") + counterpart + "\" (" +
-               CodePointName(counterpart) + "): convert text with iconv's CP932, not SHIFT_JIS";
-  return Fail(fault, at, problem);
+  return Fail(fault, at, NoShiftJisProblem(character));
+}
+
+/* A file part as the call wrote it, for messages. */
+static std::string FileShown(const StringPart &part, bool utf8) {
+  return "File(\"" + part.bytes + "\"" + (utf8 ? ", \"utf-8\")" : ")");
+}
+
+/* A UTF-8 file is converted once to be sized and checked, before any call
+** is made, and again as it is read: so a run's calls are all known to go
+** through before the first is made, and a file is never held whole twice. */
+static bool SizeUtf8File(const StringPart &part, uint64_t *count, CallFault *fault) {
+  std::string problem;
+  if (ReadUtf8File(part.bytes, nullptr, count, &problem)) return true;
+  return Fail(fault, part.offset, FileShown(part, true) + ", " + problem);
 }
 
 static bool PlanString(const CallArgument &argument, ArgumentPlan *plan, CallFault *fault) {
@@ -100,7 +111,11 @@ static bool PlanString(const CallArgument &argument, ArgumentPlan *plan, CallFau
     uint64_t count = 0;
     if (part.file) {
       std::string problem;
-      if (!FileByteCount(part.bytes, &count, &problem)) return Fail(fault, part.offset, problem);
+      if (part.utf8) {
+        if (!SizeUtf8File(part, &count, fault)) return false;
+      } else if (!FileByteCount(part.bytes, &count, &problem)) {
+        return Fail(fault, part.offset, problem);
+      }
       bytes = part.bytes;
       if (plan->largestFile == static_cast<size_t>(-1) || count > plan->counts[plan->largestFile])
         plan->largestFile = index;
@@ -159,7 +174,27 @@ static bool CheckRoom(const ParsedCall &call, const std::vector<ArgumentPlan> &p
                   std::to_string(AddressBits()) + "-bit process can hold");
 }
 
-static bool ReadString(const ArgumentPlan &plan, const CallArgument &argument, std::string *bytes, CallFault *fault) {
+/* What a File() passed as bytes looks like, when it looks like other text
+** than Shift-JIS; empty when it does not. */
+static std::string FileTextWarning(const StringPart &part, const char *bytes, size_t length) {
+  const std::string shown = FileShown(part, false);
+  const std::string passed =
+      "File() passes a file's bytes as they are, for Shift-JIS, so the answer is for those bytes";
+  switch (ClassifyFileText(bytes, length)) {
+    case kFileUtf8Mark:
+      return shown + " begins with a UTF-8 byte-order mark: it is UTF-8 text, and " + passed + "; " +
+             Utf8FileAdvice(FileShown(part, true));
+    case kFileUtf8Text: return shown + " is UTF-8 text, and " + passed + "; " + Utf8FileAdvice(FileShown(part, true));
+    case kFileUtf16Mark:
+      return shown + " begins with a UTF-16 byte-order mark: it is UTF-16 text (Notepad's \"Unicode\"), and " + passed +
+             "; " + Utf16FileAdvice(FileShown(part, true));
+    case kFileBytes: break;
+  }
+  return std::string();
+}
+
+static bool ReadString(const ArgumentPlan &plan, const CallArgument &argument, std::string *bytes,
+                       std::vector<CallWarning> *warnings, CallFault *fault) {
   try {
     bytes->reserve(static_cast<size_t>(plan.total));
   } catch (const std::bad_alloc &) {
@@ -172,9 +207,19 @@ static bool ReadString(const ArgumentPlan &plan, const CallArgument &argument, s
       *bytes += plan.pieces[index];
       continue;
     }
+    const StringPart &part = argument.parts[index];
     std::string problem;
+    if (part.utf8) {
+      uint64_t count = 0;
+      if (!ReadUtf8File(part.bytes, bytes, &count, &problem))
+        return Fail(fault, part.offset, FileShown(part, true) + ", " + problem);
+      continue;
+    }
+    size_t begin = bytes->size();
     if (!AppendFileBytes(plan.pieces[index], plan.counts[index], bytes, &problem))
-      return Fail(fault, argument.parts[index].offset, problem);
+      return Fail(fault, part.offset, problem);
+    std::string warning = FileTextWarning(part, bytes->data() + begin, bytes->size() - begin);
+    if (!warning.empty()) warnings->push_back(CallWarning{part.offset, part.bytes, warning});
   }
   return true;
 }
@@ -234,7 +279,7 @@ bool BindCall(const ParsedCall &call, const std::vector<MethodForm> &forms, size
     const CallArgument &argument = call.arguments[index];
     result.arguments.push_back(BoundArgument{argument.kind, argument.integer, std::string()});
     if (argument.kind == kValueString && reading == kReadFiles &&
-        !ReadString(plans[index], argument, &result.arguments.back().bytes, fault))
+        !ReadString(plans[index], argument, &result.arguments.back().bytes, &result.warnings, fault))
       return false;
   }
   *bound = std::move(result);

@@ -38,9 +38,19 @@ struct BoundArgument {
   std::string bytes;
 };
 
+/* Something about a call that it is made all the same, but that the user
+** should know: a File() that holds UTF-8 or UTF-16 text and passes it as
+** Shift-JIS. Said once per path in a run. */
+struct CallWarning {
+  size_t offset;
+  std::string path;
+  std::string message;
+};
+
 struct BoundCall {
   size_t method; /* index into the forms */
   std::vector<BoundArgument> arguments;
+  std::vector<CallWarning> warnings; /* found as the files were read */
 };
 
 /* The longest String a method is given: its positions are the host's
@@ -58,7 +68,7 @@ enum FileReading { kReadFiles, kSizeFilesOnly };
 ** converts its arguments. A method with more than maxArity parameters is
 ** refused, since the caller cannot pass that many; so is a String argument
 ** longer than kLongestString, or a call whose Strings this process has no
-** room for. */
+** room for, or a File(path, "utf-8") that does not convert. */
 bool BindCall(const ParsedCall &call, const std::vector<MethodForm> &forms, size_t maxArity, BoundCall *bound,
               CallFault *fault, FileReading reading = kReadFiles);
 

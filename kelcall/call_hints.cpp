@@ -2,8 +2,11 @@
 
 #include <stdint.h>
 
+#include <string.h>
+
 #include <algorithm>
 
+#include "kelcall/platform_advice.h"
 #include "kelcall/text_codec.h"
 
 static char LowerAscii(char character) {
@@ -75,15 +78,34 @@ static bool FullWidthAt(const std::string &text, size_t offset, std::string *cha
   return true;
 }
 
-static const char kCp932Hint[] =
-    "the line reads as code page 932 (Shift-JIS), not UTF-8: convert it with iconv -f CP932 -t UTF-8, "
-    "or run chcp 65001 in cmd first";
+/* Whether the text (a parser's message) begins with prefix. */
+static bool BeginsWith(const std::string &text, const char *prefix) {
+  return text.compare(0, strlen(prefix), prefix) == 0;
+}
+
+/* What a call looks like after a shell took its quotes away, or cut it:
+** cmd reads kel_InStr("日本語", "本") as two arguments, kel_InStr(日本語,
+** and 本), and a quote written \" inside cmd's quotes lets & or > end the
+** argument, leaving a literal open. */
+static bool LooksCutByShell(const std::string &text, const CallFault &fault) {
+  /* A literal left open is a plain slip too, unless the call was cut
+  ** short of its ")" or the open literal holds a backslash, which cmd's
+  ** argument rules take with the quote after it. */
+  if (BeginsWith(fault.problem, "unterminated string literal")) {
+    std::string trimmed = TrimBlanks(text);
+    return trimmed.empty() || trimmed.back() != ')' || text.find('\\', fault.offset) != std::string::npos;
+  }
+  if (BeginsWith(fault.problem, "expected an argument, found")) return true;
+  if (fault.problem.find(" cannot stand in an argument") != std::string::npos) return true;
+  return BeginsWith(fault.problem, "expected a method name") && text.find(')') != std::string::npos;
+}
 
 /* A look-alike quote inside a well-formed literal is text like any other,
 ** so that hint is for calls that do not parse; a full-width character is
 ** named only where the reading stopped at it. */
-std::string CallHint(const std::string &text, const std::vector<MethodForm> &forms) {
-  if (!IsUtf8Text(text) && ReadsAsShiftJis(text)) return kCp932Hint;
+std::string CallHint(const std::string &text, const std::vector<MethodForm> &forms, CallSource source) {
+  if (!IsUtf8Text(text) && ReadsAsShiftJis(text))
+    return "the line reads as code page 932 (Shift-JIS), not UTF-8: " + Cp932CallsAdvice();
   ParsedCall call;
   CallFault fault;
   if (!ParseCall(text, &call, &fault)) {
@@ -93,8 +115,13 @@ std::string CallHint(const std::string &text, const std::vector<MethodForm> &for
       return "\"" + character + "\" is a full-width character: calls are written in ASCII" +
              (ascii == ' ' ? std::string(", with plain blanks") : " (\"" + std::string(1, ascii) + "\")");
     const char *quote = LookAlikeQuote(text);
-    if (quote == nullptr) return std::string();
-    return std::string("strings take straight double quotes (\"text\"), not ") + quote;
+    if (quote != nullptr) return std::string("strings take straight double quotes (\"text\"), not ") + quote;
+    const bool fromShell = source == kCallFromCommandLine;
+    if (fault.offset < text.size() && text[fault.offset] == '\'')
+      return std::string("strings take double quotes (\"text\"), not single ones") +
+             (fromShell ? "; " + ShellQuotesAdvice() : std::string());
+    if (fromShell && LooksCutByShell(text, fault)) return ShellQuotesAdvice();
+    return std::string();
   }
   for (const MethodForm &form : forms)
     if (SameName(form.name, call.name)) return std::string();

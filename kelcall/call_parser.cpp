@@ -168,21 +168,53 @@ static bool ReadChrB(Reader *reader, const std::string &name, std::vector<String
   return true;
 }
 
-/* File("path"); the reader stands behind the name. The path is one literal,
-** kept in UTF-8 for the platform's file API. */
+/* One literal's text, the doubled quotes made single; the reader stands
+** on the opening quote. */
+static bool ReadLiteralText(Reader *reader, std::string *text) {
+  std::vector<StringPart> pieces;
+  if (!ReadLiteral(reader, &pieces)) return false;
+  for (const StringPart &piece : pieces) *text += piece.bytes;
+  return true;
+}
+
+/* The encodings File() converts from; without one, the bytes pass as they
+** are, which is what a Shift-JIS file wants. */
+static bool IsUtf8Name(const std::string &encoding) {
+  return SameName(encoding, "utf-8") || SameName(encoding, "utf8");
+}
+
+/* File("path") or File("path", "utf-8"); the reader stands behind the
+** name. The path is one literal, kept in UTF-8 for the platform's file API. */
 static bool ReadFilePart(Reader *reader, const std::string &name, std::vector<StringPart> *parts) {
   if (!Expect(reader, '(', name)) return false;
   SkipBlanks(reader);
   size_t pathOffset = reader->position;
   if (Current(reader) != '"')
     return Fail(reader, pathOffset, name + " takes a path in double quotes, found " + QuotedCharacter(reader));
-  std::vector<StringPart> pathParts;
-  if (!ReadLiteral(reader, &pathParts)) return false;
   std::string path;
-  for (const StringPart &part : pathParts) path += part.bytes;
+  if (!ReadLiteralText(reader, &path)) return false;
   if (path.empty()) return Fail(reader, pathOffset, name + " needs a path, not \"\"");
-  if (!Expect(reader, ')', "the path of " + name)) return false;
-  parts->push_back(StringPart{true, path, pathOffset, true});
+  SkipBlanks(reader);
+  bool utf8 = false;
+  if (Current(reader) == ',') {
+    ++reader->position;
+    SkipBlanks(reader);
+    size_t encodingOffset = reader->position;
+    if (Current(reader) != '"')
+      return Fail(reader, encodingOffset,
+                  name + " takes its encoding in double quotes (\"utf-8\"), found " + QuotedCharacter(reader));
+    std::string encoding;
+    if (!ReadLiteralText(reader, &encoding)) return false;
+    if (!IsUtf8Name(encoding))
+      return Fail(reader, encodingOffset,
+                  name + " converts from \"utf-8\" only, not \"" + encoding +
+                      "\"; a file in Shift-JIS (code page 932) needs no encoding");
+    utf8 = true;
+  }
+  if (!Expect(reader, ')', utf8 ? "the encoding of " + name : "the path of " + name)) return false;
+  StringPart part{true, path, pathOffset, true};
+  part.utf8 = utf8;
+  parts->push_back(part);
   return true;
 }
 

@@ -8,7 +8,7 @@
 ** &hFFFFFFFF is -1. A string is one or more parts joined by "+": a literal in
 ** double quotes, a doubled quote standing for one; ChrB(n), the one byte n
 ** (0 to 255); or File("path"), the bytes of that file as they are ("-" for
-** standard input). Names (the method's, ChrB, File) are read without regard
+** standard input), or File("path", "utf-8"), a UTF-8 file to be converted. Names (the method's, ChrB, File) are read without regard
 ** to ASCII case, and blanks may stand between the parts. A ' or // after the
 ** call begins a comment, as in the host language.
 **
@@ -31,12 +31,14 @@
 ** that its byte k stood at offset + k there; a doubled quote becomes a part
 ** of its own, the quote alone. A raw part goes to the method as it is: one
 ** ChrB byte, or, for a file part, the bytes of the file whose path (UTF-8,
-** as written) it holds. */
+** as written) it holds; a file part read as UTF-8 goes converted to
+** Shift-JIS instead. */
 struct StringPart {
   bool raw;
   std::string bytes;
   size_t offset;
   bool file;
+  bool utf8 = false;
 };
 
 struct CallArgument {

@@ -1,7 +1,9 @@
 #include "kelcall/console.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -9,6 +11,99 @@
 #else
 #include <unistd.h>
 #endif
+
+#include "kelcall/utf16_input.h"
+
+/* Why standard output could not be written, once it could not: nothing more
+** is written to it then, and the run ends with its own status. */
+static std::string gOutputFailure;
+
+bool OutputFailed(std::string *reason) {
+  if (gOutputFailure.empty()) return false;
+  if (reason != nullptr) *reason = gOutputFailure;
+  return true;
+}
+
+/* ---- Input that is not a console, on both platforms ---------------------- */
+
+/* What was read, up to size bytes, or 0 at the end of the input (or on an
+** error, which ends it too). */
+static size_t ReadInputBytes(char *buffer, size_t size);
+
+/* Input read and made UTF-8: the lines from gLineStart on are not yet
+** handed out, and no line end lies between gLineStart and gScanned. Each
+** byte is searched once and moved at most once in all, which keeps a long
+** input linear. */
+static std::string gPendingInput;
+static size_t gLineStart;
+static size_t gScanned;
+static bool gInputEnded;
+
+/* The input's form is known once two bytes have come: UTF-16, after its
+** byte-order mark, is decoded as it is read, and anything else passes. */
+static Utf16Input gUtf16 = {kInputUtf8, false, std::string()};
+static bool gFormKnown;
+static std::string gFirstBytes;
+
+/* Appends bytes read, as UTF-8, to what is waiting to be handed out. */
+static void AppendInput(const char *bytes, size_t length) {
+  if (gUtf16.form == kInputUtf8) {
+    gPendingInput.append(bytes, length);
+  } else {
+    DecodeUtf16(&gUtf16, bytes, length, &gPendingInput);
+  }
+}
+
+/* Reads the next piece into gPendingInput; false at the end of the input. */
+static bool ReadMoreInput() {
+  static char buffer[65536];
+  size_t got = gInputEnded ? 0 : ReadInputBytes(buffer, sizeof buffer);
+  if (got == 0) {
+    gInputEnded = true;
+    if (!gFormKnown) AppendInput(gFirstBytes.data(), gFirstBytes.size());
+    gFirstBytes.clear();
+    gFormKnown = true;
+    if (gUtf16.form != kInputUtf8) FinishUtf16(&gUtf16, &gPendingInput);
+    return false;
+  }
+  if (gFormKnown) {
+    AppendInput(buffer, got);
+    return true;
+  }
+  gFirstBytes.append(buffer, got);
+  if (gFirstBytes.size() < 2) return true;
+  gUtf16.form = InputFormOf(gFirstBytes.data(), gFirstBytes.size());
+  gFormKnown = true;
+  AppendInput(gFirstBytes.data(), gFirstBytes.size());
+  gFirstBytes.clear();
+  return true;
+}
+
+/* The next line, without its line end (LF or CR LF). */
+static bool ReadRedirectedLine(std::string *line) {
+  for (;;) {
+    size_t end = gPendingInput.find('\n', gScanned);
+    if (end != std::string::npos) {
+      line->assign(gPendingInput, gLineStart, end - gLineStart);
+      gLineStart = gScanned = end + 1;
+      break;
+    }
+    gScanned = gPendingInput.size();
+    /* Dropping what was handed out only once it is most of the buffer. */
+    if (gLineStart > gPendingInput.size() / 2) {
+      gPendingInput.erase(0, gLineStart);
+      gScanned -= gLineStart;
+      gLineStart = 0;
+    }
+    if (ReadMoreInput()) continue;
+    if (gLineStart >= gPendingInput.size()) return false;
+    line->assign(gPendingInput, gLineStart, std::string::npos);
+    gLineStart = gScanned = gPendingInput.size();
+    break;
+  }
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  return true;
+}
 
 #if defined(_WIN32)
 
@@ -58,15 +153,6 @@ std::vector<std::string> CommandArguments(int, char **) {
 
 bool InputIsTerminal() { return IsConsoleStream(STD_INPUT_HANDLE); }
 
-/* Bytes read from a redirected input: the lines from gLineStart on are not
-** yet handed out, and no line end lies between gLineStart and gScanned. Each
-** byte is searched once and moved at most once in all, which keeps a long
-** input linear. */
-static std::string gPendingInput;
-static size_t gLineStart;
-static size_t gScanned;
-static bool gInputEnded;
-
 static bool ReadConsoleLine(HANDLE input, std::string *line) {
   std::wstring wide;
   for (;;) {
@@ -88,40 +174,15 @@ static bool ReadConsoleLine(HANDLE input, std::string *line) {
   return true;
 }
 
-static bool ReadPipeLine(HANDLE input, std::string *line) {
-  for (;;) {
-    size_t end = gPendingInput.find('\n', gScanned);
-    if (end != std::string::npos) {
-      line->assign(gPendingInput, gLineStart, end - gLineStart);
-      gLineStart = gScanned = end + 1;
-      return true;
-    }
-    gScanned = gPendingInput.size();
-    /* Dropping what was handed out only once it is most of the buffer. */
-    if (gLineStart > gPendingInput.size() / 2) {
-      gPendingInput.erase(0, gLineStart);
-      gScanned -= gLineStart;
-      gLineStart = 0;
-    }
-    static char buffer[65536];
-    DWORD got = 0;
-    if (gInputEnded || !ReadFile(input, buffer, sizeof buffer, &got, nullptr) || got == 0) {
-      gInputEnded = true;
-      if (gLineStart >= gPendingInput.size()) return false;
-      line->assign(gPendingInput, gLineStart, std::string::npos);
-      gLineStart = gScanned = gPendingInput.size();
-      return true;
-    }
-    gPendingInput.append(buffer, got);
-  }
+static size_t ReadInputBytes(char *buffer, size_t size) {
+  DWORD got = 0;
+  if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, static_cast<DWORD>(size), &got, nullptr)) return 0;
+  return got;
 }
 
 bool ReadInputLine(std::string *line) {
-  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  if (IsConsoleStream(STD_INPUT_HANDLE)) return ReadConsoleLine(input, line);
-  if (!ReadPipeLine(input, line)) return false;
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  return true;
+  if (IsConsoleStream(STD_INPUT_HANDLE)) return ReadConsoleLine(GetStdHandle(STD_INPUT_HANDLE), line);
+  return ReadRedirectedLine(line);
 }
 
 /* Each WriteFile is a trip through Wine's server, so output to a pipe or a
@@ -130,23 +191,46 @@ bool ReadInputLine(std::string *line) {
 ** a file), and at exit. A console is written at once. */
 static std::string gOutputBuffer;
 
+/* The system's words for the last error, in UTF-16 so that a Japanese
+** Windows's text arrives whole, and its number. */
+static std::string LastErrorText() {
+  DWORD code = GetLastError();
+  wchar_t text[512] = L"";
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                                sizeof text / sizeof text[0], nullptr);
+  while (length > 0 && (text[length - 1] == L'\n' || text[length - 1] == L'\r' || text[length - 1] == L' ' ||
+                        text[length - 1] == L'.'))
+    --length;
+  std::string words = Utf8FromWide(text, static_cast<int>(length));
+  return (words.empty() ? std::string("error") : words) + " (error " + std::to_string(code) + ")";
+}
+
 /* In pieces of at most 16 MiB: a pipe takes a write of any size, but a
-** console does not. */
-static void WriteAll(HANDLE handle, const char *bytes, size_t length) {
+** console does not. False, with the reason kept, when a piece would not go
+** (a full disk, a share that went away, a pipe whose reader left). */
+static bool WriteAll(HANDLE handle, const char *bytes, size_t length) {
   while (length > 0) {
     DWORD piece = length < (1u << 24) ? static_cast<DWORD>(length) : (1u << 24);
     DWORD written = 0;
-    if (!WriteFile(handle, bytes, piece, &written, nullptr) || written == 0) return;
+    if (!WriteFile(handle, bytes, piece, &written, nullptr) || written == 0) {
+      if (written == 0 && GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_WRITE_FAULT);
+      return false;
+    }
     bytes += written;
     length -= written;
   }
+  return true;
 }
 
-static void WriteAll(HANDLE handle, const std::string &bytes) { WriteAll(handle, bytes.data(), bytes.size()); }
+/* Standard output's writes: once one has failed, the rest are dropped. */
+static void WriteOutputAll(const char *bytes, size_t length) {
+  if (!gOutputFailure.empty()) return;
+  if (!WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), bytes, length)) gOutputFailure = LastErrorText();
+}
 
 void FlushOutput() {
   if (gOutputBuffer.empty()) return;
-  WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), gOutputBuffer);
+  WriteOutputAll(gOutputBuffer.data(), gOutputBuffer.size());
   gOutputBuffer.clear();
 }
 
@@ -165,14 +249,16 @@ static void WriteTo(DWORD which, const std::string &utf8) {
   if (IsConsoleStream(which)) {
     DWORD written = 0;
     std::wstring wide = WideFromUtf8(utf8);
-    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    if (!WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) &&
+        which == STD_OUTPUT_HANDLE && gOutputFailure.empty())
+      gOutputFailure = LastErrorText();
     return;
   }
   if (which == STD_OUTPUT_HANDLE) {
     BufferOutput(utf8);
     return;
   }
-  WriteAll(handle, utf8);
+  WriteAll(handle, utf8.data(), utf8.size());
 }
 
 void WriteOutput(const std::string &utf8) { WriteTo(STD_OUTPUT_HANDLE, utf8); }
@@ -180,10 +266,9 @@ void WriteOutput(const std::string &utf8) { WriteTo(STD_OUTPUT_HANDLE, utf8); }
 /* A long piece goes out as it is, after what was gathered, rather than
 ** being copied into the buffer first. */
 void WriteOutputBytes(const char *bytes, size_t length) {
-  HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
   if (IsConsoleStream(STD_OUTPUT_HANDLE) || length >= 65536) {
     FlushOutput();
-    WriteAll(handle, bytes, length);
+    WriteOutputAll(bytes, length);
   } else {
     BufferOutput(std::string(bytes, length));
   }
@@ -194,7 +279,11 @@ void WriteError(const std::string &utf8) {
   WriteTo(STD_ERROR_HANDLE, utf8);
 }
 
-bool FileExists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+/* Wine's ntdll exports its version; Windows's has no such function. */
+bool RunningUnderWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
 
 std::string WineUnixCodePage() {
   wchar_t value[32];
@@ -211,38 +300,37 @@ std::vector<std::string> CommandArguments(int argc, char **argv) {
 
 bool InputIsTerminal() { return isatty(0) != 0; }
 
-bool ReadInputLine(std::string *line) {
-  char *buffer = nullptr;
-  size_t capacity = 0;
-  ssize_t length = getline(&buffer, &capacity, stdin);
-  if (length < 0) {
-    free(buffer);
-    return false;
+static size_t ReadInputBytes(char *buffer, size_t size) {
+  for (;;) {
+    ssize_t got = read(0, buffer, size);
+    if (got < 0 && errno == EINTR) continue;
+    return got < 0 ? 0 : static_cast<size_t>(got);
   }
-  line->assign(buffer, static_cast<size_t>(length));
-  free(buffer);
-  if (!line->empty() && line->back() == '\n') line->pop_back();
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  return true;
 }
 
-static void WriteTo(FILE *stream, const std::string &utf8) {
-  fwrite(utf8.data(), 1, utf8.size(), stream);
-  fflush(stream);
+bool ReadInputLine(std::string *line) { return ReadRedirectedLine(line); }
+
+/* Standard output is flushed at each write, so that a failure (a full
+** disk: ENOSPC) is seen where it happens; once one is, the rest are
+** dropped. */
+static void WriteOutputAll(const char *bytes, size_t length) {
+  if (!gOutputFailure.empty()) return;
+  if (fwrite(bytes, 1, length, stdout) == length && fflush(stdout) == 0) return;
+  gOutputFailure = strerror(errno != 0 ? errno : EIO);
 }
 
 void FlushOutput() {}
 
-void WriteOutput(const std::string &utf8) { WriteTo(stdout, utf8); }
+void WriteOutput(const std::string &utf8) { WriteOutputAll(utf8.data(), utf8.size()); }
 
-void WriteOutputBytes(const char *bytes, size_t length) {
-  fwrite(bytes, 1, length, stdout);
-  fflush(stdout);
+void WriteOutputBytes(const char *bytes, size_t length) { WriteOutputAll(bytes, length); }
+
+void WriteError(const std::string &utf8) {
+  fwrite(utf8.data(), 1, utf8.size(), stderr);
+  fflush(stderr);
 }
 
-void WriteError(const std::string &utf8) { WriteTo(stderr, utf8); }
-
-bool FileExists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
+bool RunningUnderWine() { return false; }
 
 std::string WineUnixCodePage() { return std::string(); }
 

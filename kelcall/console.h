@@ -6,6 +6,8 @@
 ** Japanese text a Linux terminal sends under Wine; so arguments come from the
 ** wide command line, a console is read and written in UTF-16 (ReadConsoleW,
 ** WriteConsoleW), and redirected streams carry UTF-8 bytes untranslated.
+** Redirected input that begins with a UTF-16 byte-order mark is decoded
+** to UTF-8 on both platforms.
 */
 #ifndef KEL_TOOLS_CONSOLE_H
 #define KEL_TOOLS_CONSOLE_H
@@ -35,7 +37,13 @@ void WriteOutputBytes(const char *bytes, size_t length);
 ** before each write to standard error. */
 void FlushOutput();
 
-bool FileExists(const std::string &path);
+/* Whether a write to standard output has failed, and why (the system's
+** words): the output is then incomplete. */
+bool OutputFailed(std::string *reason);
+
+/* Whether this is a Win32 program running under Wine, whose console passes
+** Ctrl+D where Windows's passes Ctrl+Z. */
+bool RunningUnderWine();
 
 /* Under Wine, the code page Wine read the Unix command line in ("65001" for
 ** UTF-8, "20127" for ASCII under the C locale); empty elsewhere. */

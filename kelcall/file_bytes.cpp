@@ -15,10 +15,13 @@
 #endif
 
 static bool gInputHoldsCalls;
+static bool gInputIsConsole;
 static bool gInputTaken;
 static std::string gInputBytes;
 
 void SetInputHoldsCalls(bool holdsCalls) { gInputHoldsCalls = holdsCalls; }
+
+void SetInputIsConsole(bool isConsole) { gInputIsConsole = isConsole; }
 
 /* Wine opens these as a file of its own, which holds nothing, and a
 ** silent 0 is the worst answer there is; natively they work, but one
@@ -110,6 +113,12 @@ static bool TakeInput(std::string *problem) {
     return false;
   }
   if (gInputTaken) return true;
+  if (gInputIsConsole) {
+    *problem =
+        "File(\"-\") reads what is piped or redirected into kelcall, and nothing is: "
+        "add < notes.txt to the command, or name the file, File(\"notes.txt\")";
+    return false;
+  }
   try {
     if (!ReadAllInput(&gInputBytes)) {
       *problem = "cannot read standard input";
@@ -196,4 +205,32 @@ bool AppendFileBytes(const std::string &path, uint64_t count, std::string *bytes
   bool read = ReadInto(file, path, offset, static_cast<size_t>(count), bytes, problem);
   fclose(file);
   return read;
+}
+
+bool ReadFileInPieces(const std::string &path, size_t pieceSize, FilePieceSink sink, void *context,
+                      std::string *problem) {
+  if (NamesInput(path)) {
+    if (!TakeInput(problem)) return false;
+    for (size_t offset = 0; offset < gInputBytes.size(); offset += pieceSize) {
+      size_t length = gInputBytes.size() - offset < pieceSize ? gInputBytes.size() - offset : pieceSize;
+      if (!sink(gInputBytes.data() + offset, length, context)) return false;
+    }
+    return true;
+  }
+  FILE *file = Open(path, problem);
+  if (file == nullptr) return false;
+  std::string piece(pieceSize, '\0');
+  bool going = true;
+  for (;;) {
+    size_t got = fread(&piece[0], 1, pieceSize, file);
+    if (got > 0 && !sink(piece.data(), got, context)) {
+      going = false;
+      break;
+    }
+    if (got < pieceSize) break;
+  }
+  bool failed = ferror(file) != 0;
+  fclose(file);
+  if (failed) *problem = "cannot read " + path;
+  return going && !failed;
 }

@@ -28,8 +28,21 @@ bool FileByteCount(const std::string &path, uint64_t *count, std::string *proble
 ** its size) to *bytes, which has room reserved for them. */
 bool AppendFileBytes(const std::string &path, uint64_t count, std::string *bytes, std::string *problem);
 
+/* Hands the bytes of the file at path (or of standard input, for "-") to
+** sink in pieces of at most pieceSize, in order, so that a file is gone
+** through without being held whole. False with *problem set when it cannot
+** be read; false with *problem untouched when sink answered false, to stop. */
+typedef bool (*FilePieceSink)(const char *bytes, size_t length, void *context);
+bool ReadFileInPieces(const std::string &path, size_t pieceSize, FilePieceSink sink, void *context,
+                      std::string *problem);
+
 /* Said when the calls themselves are read from standard input, which then
 ** cannot be a File("-") as well. */
 void SetInputHoldsCalls(bool holdsCalls);
+
+/* Said when standard input is a console or terminal, with nothing piped or
+** redirected in: File("-") is then refused rather than left waiting for
+** text that nobody knows to type. */
+void SetInputIsConsole(bool isConsole);
 
 #endif

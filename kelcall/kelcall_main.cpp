@@ -6,10 +6,12 @@
 ** from the declarations they register, and evaluates each call given as an
 ** argument, or one per line of standard input. Exit status: 0 when every
 ** call was made, 2 when some input was refused (among arguments, nothing was
-** then called), 1 when a plug-in could not be loaded.
+** then called), 1 when a plug-in could not be loaded, 3 when the output
+** could not be written in full.
 */
 #include <stdint.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,10 +20,12 @@
 #include "kelcall/call_hints.h"
 #include "kelcall/call_parser.h"
 #include "kelcall/console.h"
+#include "kelcall/default_plugins.h"
 #include "kelcall/file_bytes.h"
 #include "kelcall/library_file.h"
 #include "kelcall/method_call.h"
 #include "kelcall/text_codec.h"
+#include "kelcall/usage_text.h"
 
 #if defined(_WIN32)
 static const char kPluginSuffix[] = ".dll";
@@ -31,49 +35,11 @@ static const char kPluginSuffix[] = ".so";
 static const bool kWindows = false;
 #endif
 
-static const char kUsage[] =
-    "usage: kelcall [--plugin PATH]... [--list] [--echo | --raw] [CALL]...\n"
-    "       kelcall --help | --version\n"
-    "\n"
-    "Loads plug-ins (by default KelInStr, KelMid and KelText, from kelcall's\n"
-    "own folder or else from ./dist/) and makes each CALL, printing its result.\n"
-    "Without a CALL it reads one call per line from standard input; at a\n"
-    "terminal, end it with Ctrl+D (on Windows Ctrl+Z, under Wine Ctrl+D), then\n"
-    "Enter.\n"
-    "\n"
-    "  --plugin PATH  load this plug-in instead of the default ones (repeatable)\n"
-    "  --list         print the declarations each plug-in registered\n"
-    "  --echo         print each call before its result: CALL -> RESULT\n"
-    "  --raw          print a String result as its Shift-JIS bytes and nothing\n"
-    "                 more (for iconv -f CP932 or a file), an Integer as its\n"
-    "                 digits and a line end; one call only\n"
-    "  --version      print kelcall's version\n"
-    "\n"
-    "A call is written as in the host language:\n"
-    "  kel_Mid(\"日本語テキスト\", 3)\n"
-    "  kel_InStrB(\"abc\" + ChrB(&h82) + ChrB(&hA0), ChrB(&hA0))\n"
-    "  kel_StartInStr(1, File(\"notes.txt\"), \"テキ\")\n"
-    "Arguments:\n"
-    "  Integer  a whole number, decimal or &h hexadecimal, with an optional\n"
-    "           sign: 12, -3, &h7F; &hFFFFFFFF is -1 (a 32-bit pattern)\n"
-    "  String   parts joined by +: \"text\" in straight double quotes, \"\"\n"
-    "           inside standing for one quote; ChrB(n), the one byte n\n"
-    "           (0 to 255, as ChrB(&h82)); File(\"path\"), a file's bytes as\n"
-    "           they are, File(\"-\") standard input's. Text is UTF-8,\n"
-    "           converted to Shift-JIS (code page 932); a character with no\n"
-    "           Shift-JIS form is refused. A String holds less than 2^31 bytes.\n"
-    "Standard input: one call per line; blank lines and lines that begin\n"
-    "with ' or // are skipped, and so is a ' or // comment after a call; a\n"
-    "line that begins with Ctrl+Z (0x1A) ends the input. Every other line prints exactly one line: its\n"
-    "result, or an empty line for a method without a result and for a refused\n"
-    "line, whose reason goes to standard error.\n"
-    "Results: an Integer in decimal; a String as a literal that reads back as\n"
-    "the same bytes (or, with --raw, the bytes themselves).\n"
-    "Exit status:\n"
-    "  0  every call was made\n"
-    "  2  some input was refused (among arguments: then no call is made),\n"
-    "     or a call needs more memory than this process can hold\n"
-    "  1  a plug-in could not be loaded\n";
+/* Which form of the help and the prompt's line this run gets. */
+static UsagePlatform ThisPlatform() {
+  if (!kWindows) return kUsageUnix;
+  return RunningUnderWine() ? kUsageWine : kUsageWindows;
+}
 
 struct Options {
   std::vector<std::string> plugins;
@@ -85,17 +51,33 @@ struct Options {
   bool version;
 };
 
-/* What the caller knows of one registered method. */
+/* A default plug-in that is not there, or would not load, and why. */
+struct MissingPlugin {
+  std::string baseName;
+  std::string reason;
+};
+
+/* One plug-in in load order: its path and the host's index for it, or, for
+** a default one that is missing, -1 and its place among the missing. */
+struct PluginSlot {
+  std::string path;
+  int plugin;
+  size_t missing;
+};
+
+/* What the caller knows of the registered methods, and of the default
+** plug-ins whose methods it cannot call. */
 struct KnownMethods {
   std::vector<MethodForm> forms;
   std::vector<MethodFunction> functions;
+  std::vector<MissingPlugin> missing;
 };
 
 static bool ReadOptions(const std::vector<std::string> &arguments, Options *options, std::string *problem) {
   options->list = options->echo = options->raw = options->help = options->version = false;
   for (size_t index = 0; index < arguments.size(); ++index) {
     const std::string &argument = arguments[index];
-    if (argument.empty() || argument[0] != '-') {
+    if (argument.empty() || (argument[0] != '-' && argument[0] != '/')) {
       options->calls.push_back(argument);
     } else if (argument == "--plugin") {
       if (index + 1 >= arguments.size()) {
@@ -111,7 +93,10 @@ static bool ReadOptions(const std::vector<std::string> &arguments, Options *opti
       options->echo = true;
     } else if (argument == "--raw") {
       options->raw = true;
-    } else if (argument == "--help" || argument == "-h") {
+    } else if (argument == "--help" || argument == "-h" || argument == "/?" || argument == "-?" ||
+               SameName(argument, "/help") || SameName(argument, "/h")) {
+      /* /? and /help are how a Windows program is asked, and no call
+      ** begins with a slash. */
       options->help = true;
     } else if (argument == "--version") {
       options->version = true;
@@ -138,16 +123,15 @@ static std::string AsLoadPath(const std::string &path) {
   return path.find_first_of(separators) == std::string::npos ? "./" + path : path;
 }
 
-static bool FindDefaultPlugin(const char *baseName, std::string *path, std::string *problem) {
-  std::string beside = HostPluginPath(baseName);
-  std::string inDist = std::string("dist/") + baseName + kPluginSuffix;
-  if (FileExists(beside)) {
+static bool FindDefaultPlugin(const std::string &baseName, std::string *path, std::string *problem) {
+  std::string beside = HostPluginPath(baseName.c_str());
+  std::string inDist = "dist/" + baseName + kPluginSuffix;
+  if (HostFileExists(beside)) {
     *path = beside;
-  } else if (FileExists(inDist)) {
+  } else if (HostFileExists(inDist)) {
     *path = inDist;
   } else {
-    *problem = "cannot find " + std::string(baseName) + kPluginSuffix + " at " + beside +
-               " or in ./dist/ (name a plug-in with --plugin PATH)";
+    *problem = "cannot find " + baseName + kPluginSuffix + " at " + beside + " or in ./dist/";
     return false;
   }
   return true;
@@ -182,7 +166,7 @@ static bool CheckWineCommandLine(const std::vector<std::string> &calls, std::str
 static std::string ExplainLoadFailure(const std::string &path, const std::string &error) {
   std::string head, problem;
   uint64_t size = 0;
-  if (FileExists(path) && ReadFileBytes(path, kLibraryHeadSize, &head, &problem) &&
+  if (HostFileExists(path) && ReadFileBytes(path, kLibraryHeadSize, &head, &problem) &&
       FileByteCount(path, &size, &problem)) {
     std::string mismatch = LibraryMismatch(head, kWindows, static_cast<int>(sizeof(void *) * 8));
     if (mismatch.empty() && kWindows) mismatch = PeCutShort(head, size);
@@ -194,10 +178,39 @@ static std::string ExplainLoadFailure(const std::string &path, const std::string
   return filled;
 }
 
-static bool Prepare(const std::string &text, const KnownMethods &known, BoundCall *bound, CallFault *fault,
-                    FileReading reading) {
+/* The missing default plug-in that registers the method called, if the
+** loaded ones have no method of that name. */
+static const MissingPlugin *MissingPluginOf(const ParsedCall &call, const KnownMethods &known) {
+  for (const MethodForm &form : known.forms)
+    if (SameName(form.name, call.name)) return nullptr;
+  std::string baseName = PluginOfMethod(call.name);
+  for (const MissingPlugin &plugin : known.missing)
+    if (plugin.baseName == baseName) return &plugin;
+  return nullptr;
+}
+
+/* The exit status a refused call gives: 1 when its plug-in is missing,
+** as for any plug-in that would not load; 2 for what was typed. */
+enum Preparation { kPrepared = 0, kPluginMissing = 1, kInputRefused = 2 };
+
+static Preparation Prepare(const std::string &text, const KnownMethods &known, BoundCall *bound, CallFault *fault,
+                           FileReading reading) {
   ParsedCall call;
-  return ParseCall(text, &call, fault) && BindCall(call, known.forms, kMaxCallArity, bound, fault, reading);
+  if (!ParseCall(text, &call, fault)) return kInputRefused;
+  if (const MissingPlugin *missing = MissingPluginOf(call, known)) {
+    fault->offset = call.nameOffset;
+    fault->problem = call.name + " is a method of " + missing->baseName + kPluginSuffix +
+                     ", which is missing (see the warning above)";
+    return kPluginMissing;
+  }
+  return BindCall(call, known.forms, kMaxCallArity, bound, fault, reading) ? kPrepared : kInputRefused;
+}
+
+/* Of two statuses of refused input, the one to end with: a missing plug-in
+** first. */
+static int WorseStatus(int status, Preparation preparation) {
+  if (status == kPluginMissing || preparation == kPluginMissing) return kPluginMissing;
+  return preparation == kPrepared ? status : kInputRefused;
 }
 
 /* A control character in a call or a path would act on the terminal (a
@@ -205,10 +218,21 @@ static bool Prepare(const std::string &text, const KnownMethods &known, BoundCal
 static void ReportProblem(const std::string &message) { WriteError(WithControlsShown(message) + "\n"); }
 
 static void ReportFault(const std::string &where, const std::string &text, const CallFault &fault,
-                        const KnownMethods &known) {
-  std::string hint = CallHint(text, known.forms);
+                        const KnownMethods &known, CallSource source) {
+  std::string hint = CallHint(text, known.forms, source);
   ReportProblem("kelcall: " + where + ", column " + std::to_string(ColumnOf(text, fault.offset)) + ": " +
                 fault.problem + (hint.empty() ? "" : "; " + hint));
+}
+
+/* A warning about a call that is made all the same, once per path in a
+** run: a loop over one file's lines would otherwise repeat it each line. */
+static void ReportWarnings(const std::string &where, const std::string &text, const BoundCall &bound) {
+  static std::set<std::string> warned;
+  for (const CallWarning &warning : bound.warnings) {
+    if (!warned.insert(warning.path).second) continue;
+    ReportProblem("kelcall: " + where + ", column " + std::to_string(ColumnOf(text, warning.offset)) +
+                  ": warning: " + warning.message);
+  }
 }
 
 /* How results are printed. On standard input every call line prints one
@@ -254,6 +278,17 @@ static void Run(BoundCall *bound, const KnownMethods &known, const std::string &
   HostReleaseStrings();
 }
 
+/* A result cut short by a full disk or a lost share is no result: the run
+** says so on standard error and ends with a status of its own, whatever the
+** calls gave. */
+static int Finish(int status) {
+  FlushOutput();
+  std::string reason;
+  if (!OutputFailed(&reason)) return status;
+  ReportProblem("kelcall: cannot write the output: " + reason + "; what was written is incomplete");
+  return 3;
+}
+
 static const char kRawOneCall[] = "--raw prints one result as its bytes alone, so it takes one call";
 
 /* Every call is checked, its files found and sized, before any is made;
@@ -263,26 +298,29 @@ static int RunArguments(const Options &options, const KnownMethods &known) {
     ReportProblem(std::string("kelcall: ") + kRawOneCall + ", not " + std::to_string(options.calls.size()));
     return 2;
   }
-  bool refused = false;
+  int status = 0;
   for (size_t index = 0; index < options.calls.size(); ++index) {
     BoundCall bound;
     CallFault fault;
-    if (!Prepare(options.calls[index], known, &bound, &fault, kSizeFilesOnly)) {
-      ReportFault("call " + std::to_string(index + 1), options.calls[index], fault, known);
-      refused = true;
+    Preparation preparation = Prepare(options.calls[index], known, &bound, &fault, kSizeFilesOnly);
+    if (preparation != kPrepared) {
+      ReportFault("call " + std::to_string(index + 1), options.calls[index], fault, known, kCallFromCommandLine);
+      status = WorseStatus(status, preparation);
     }
   }
-  if (refused) return 2;
+  if (status != 0) return status;
   const Printing printing = {options.echo, options.raw, false};
   for (size_t index = 0; index < options.calls.size(); ++index) {
     BoundCall bound;
     CallFault fault;
-    if (!Prepare(options.calls[index], known, &bound, &fault, kReadFiles)) {
+    if (Prepare(options.calls[index], known, &bound, &fault, kReadFiles) != kPrepared) {
       /* A file that changed since it was checked. */
-      ReportFault("call " + std::to_string(index + 1), options.calls[index], fault, known);
+      ReportFault("call " + std::to_string(index + 1), options.calls[index], fault, known, kCallFromCommandLine);
       return 2;
     }
+    ReportWarnings("call " + std::to_string(index + 1), options.calls[index], bound);
     Run(&bound, known, options.calls[index], printing);
+    if (OutputFailed(nullptr)) break;
   }
   return 0;
 }
@@ -296,6 +334,7 @@ static int RunInput(const Options &options, const KnownMethods &known) {
   size_t made = 0;
   std::string line;
   SetInputHoldsCalls(true);
+  if (terminal) WriteError(PromptHint(ThisPlatform()) + "\n");
   for (size_t number = 1;; ++number) {
     if (terminal) WriteError("kelcall> ");
     if (!ReadInputLine(&line)) break;
@@ -311,14 +350,17 @@ static int RunInput(const Options &options, const KnownMethods &known) {
     }
     BoundCall bound;
     CallFault fault;
-    if (!Prepare(line, known, &bound, &fault, kReadFiles)) {
-      ReportFault("line " + std::to_string(number), line, fault, known);
+    Preparation preparation = Prepare(line, known, &bound, &fault, kReadFiles);
+    if (preparation != kPrepared) {
+      ReportFault("line " + std::to_string(number), line, fault, known, kCallFromInput);
       if (!options.raw) WriteOutput(options.echo ? WithControlsShown(trimmed) + " -> refused\n" : "\n");
-      status = 2;
+      status = WorseStatus(status, preparation);
       continue;
     }
     ++made;
+    ReportWarnings("line " + std::to_string(number), line, bound);
     Run(&bound, known, line, printing);
+    if (OutputFailed(nullptr)) break;
   }
   if (terminal) WriteError("\n");
   return status;
@@ -332,58 +374,76 @@ int main(int argc, char **argv) {
     return 2;
   }
   if (options.help) {
-    WriteOutput(kUsage);
-    return 0;
+    WriteOutput(UsageText(ThisPlatform()));
+    return Finish(0);
   }
   if (options.version) {
     WriteOutput("kelcall " KEL_VERSION "\n");
-    return 0;
+    return Finish(0);
   }
+  SetInputIsConsole(InputIsTerminal());
   if (!CheckWineCommandLine(options.calls, &problem)) {
     ReportProblem("kelcall: " + problem);
     return 2;
   }
 
-  std::vector<std::string> paths;
-  for (const std::string &path : options.plugins) paths.push_back(AsLoadPath(path));
-  if (paths.empty()) {
-    for (const char *baseName : {"KelInStr", "KelMid", "KelText"}) {
-      std::string path;
-      if (!FindDefaultPlugin(baseName, &path, &problem)) {
-        WriteError("kelcall: " + problem + "\n");
-        return 1;
-      }
-      paths.push_back(path);
-    }
-  }
   /* The host's log of what the plug-ins did would keep a copy of every
   ** result they build; kelcall never reads it. */
   HostSetRecording(false);
-  std::vector<int> loaded;
-  for (const std::string &path : paths) {
-    std::string error;
+  KnownMethods known;
+  std::vector<PluginSlot> slots;
+  if (options.plugins.empty()) {
+    for (const std::string &baseName : DefaultPluginNames()) {
+      PluginSlot slot = {std::string(), -1, known.missing.size()};
+      std::string error;
+      if (!FindDefaultPlugin(baseName, &slot.path, &error)) {
+        known.missing.push_back(MissingPlugin{baseName, error});
+      } else if ((slot.plugin = HostLoadPlugin(slot.path, false, &error)) < 0) {
+        known.missing.push_back(MissingPlugin{baseName, ExplainLoadFailure(slot.path, error)});
+      }
+      slots.push_back(slot);
+    }
+    if (known.missing.size() == slots.size()) {
+      for (const MissingPlugin &plugin : known.missing) ReportProblem("kelcall: " + plugin.reason);
+      ReportProblem("kelcall: no plug-in could be loaded (name one with --plugin PATH)");
+      return 1;
+    }
+  }
+  for (const std::string &given : options.plugins) {
+    std::string path = AsLoadPath(given), error;
     int plugin = HostLoadPlugin(path, false, &error);
     if (plugin < 0) {
       ReportProblem("kelcall: " + ExplainLoadFailure(path, error));
       return 1;
     }
-    loaded.push_back(plugin);
+    slots.push_back(PluginSlot{path, plugin, 0});
   }
 
-  KnownMethods known;
   for (const HostRegisteredMethod &method : HostMethods()) {
     known.forms.push_back(ReadMethodForm(method.declaration));
     known.functions.push_back(method.function);
   }
 
+  /* Said once, before any result: the other plug-ins answer as usual. */
+  if (!options.list || !options.calls.empty()) {
+    for (const MissingPlugin &plugin : known.missing)
+      ReportProblem("kelcall: warning: " + plugin.baseName + kPluginSuffix +
+                    " is missing, so its methods cannot be called: " + plugin.reason);
+  }
+
   if (options.list) {
-    for (size_t index = 0; index < loaded.size(); ++index) {
-      std::string listing = paths[index] + "\n";
+    for (const PluginSlot &slot : slots) {
+      if (slot.plugin < 0) {
+        const MissingPlugin &plugin = known.missing[slot.missing];
+        WriteOutput(plugin.baseName + kPluginSuffix + " is missing: " + WithControlsShown(plugin.reason) + "\n");
+        continue;
+      }
+      std::string listing = slot.path + "\n";
       for (const HostRegisteredMethod &method : HostMethods())
-        if (method.plugin == loaded[index]) listing += "  " + method.declaration + "\n";
+        if (method.plugin == slot.plugin) listing += "  " + method.declaration + "\n";
       WriteOutput(listing);
     }
-    if (options.calls.empty()) return 0;
+    if (options.calls.empty()) return Finish(0);
   }
-  return options.calls.empty() ? RunInput(options, known) : RunArguments(options, known);
+  return Finish(options.calls.empty() ? RunInput(options, known) : RunArguments(options, known));
 }

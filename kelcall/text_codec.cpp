@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/sjis.h"
+#include "kelcall/platform_advice.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -203,6 +204,15 @@ const char *Cp932Counterpart(const std::string &character) {
   for (const auto &pair : kCp932Counterparts)
     if (character == pair[0]) return pair[1];
   return nullptr;
+}
+
+std::string NoShiftJisProblem(const std::string &character) {
+  std::string problem = "\"" + character + "\" (" + CodePointName(character) + ") has no Shift-JIS form";
+  const char *counterpart = Cp932Counterpart(character);
+  if (counterpart != nullptr)
+    problem += std::string(" in code page 932, which reads its JIS bytes as \"") + counterpart + "\" (" +
+               CodePointName(counterpart) + "): " + CounterpartAdvice(counterpart);
+  return problem;
 }
 
 /* ---- Results as literals -------------------------------------------------- */

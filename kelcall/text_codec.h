@@ -49,6 +49,11 @@ std::string CodePointName(const std::string &sequence);
 ** any other character. */
 const char *Cp932Counterpart(const std::string &character);
 
+/* Why a character cannot be passed: it has no Shift-JIS form, and, for one
+** that converters built on JIS X 0208 write where code page 932 has another
+** character, what to do instead. */
+std::string NoShiftJisProblem(const std::string &character);
+
 /* Host-string bytes written as an argument would be: quoted text in UTF-8,
 ** a quote doubled, and every byte that does not read back as the same
 ** visible character as ChrB(&hNN), all joined by " + ". Reading the result

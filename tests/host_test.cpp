@@ -19,9 +19,18 @@
 #else
 #include <dlfcn.h>
 #include <math.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
+
+#if defined(_WIN32)
+const char kSuffix[] = ".dll";
+#else
+const char kSuffix[] = ".so";
+#endif
 
 typedef StandInHostTest HostTest;
 
@@ -310,12 +319,7 @@ std::string SystemLibraryPath() {
 
 TEST_F(HostTest, FailedLoadsSayWhy) {
   const std::string missing = HostPluginPath("KelNoSuchPlugin");
-  const std::string suffix = std::string("KelNoSuchPlugin") +
-#if defined(_WIN32)
-                             ".dll";
-#else
-                             ".so";
-#endif
+  const std::string suffix = std::string("KelNoSuchPlugin") + kSuffix;
   ASSERT_GE(missing.size(), suffix.size());
   EXPECT_EQ(missing.substr(missing.size() - suffix.size()), suffix);
 
@@ -349,6 +353,79 @@ TEST_F(HostTest, FailedLoadsSayWhy) {
   }
   EXPECT_EQ(HostMethods().size(), methodsBefore);
   remove(notLibrary.c_str());
+}
+
+/* ---- Paths in any script ------------------------------------------------ */
+
+#if defined(_WIN32)
+/* The UTF-16 form of a UTF-8 path, for the wide functions. */
+std::wstring Wide(const std::string &utf8) {
+  int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], size);
+  return wide;
+}
+
+/* Whether the ANSI code page has a form for every character of name; when
+** it has, the narrow functions would reach the folder too, and the test
+** would prove nothing. */
+bool AnsiCodePageHolds(const std::string &name) {
+  std::wstring wide = Wide(name);
+  BOOL usedDefault = FALSE;
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
+                      &usedDefault);
+  return !usedDefault;
+}
+
+/* A new folder at path; false when it is there already or cannot be made. */
+bool MakeFolder(const std::string &path) { return CreateDirectoryW(Wide(path).c_str(), nullptr) != 0; }
+/* Copies a file over whatever is at to. */
+bool CopyTo(const std::string &from, const std::string &to) {
+  return CopyFileW(Wide(from).c_str(), Wide(to).c_str(), FALSE) != 0;
+}
+/* Where a fresh copy of a plug-in goes from now on. */
+void SetTemporaryFolder(const std::string &path) { SetEnvironmentVariableW(L"TMP", Wide(path).c_str()); }
+#else
+/* The same natively, where a path is bytes. */
+bool MakeFolder(const std::string &path) { return mkdir(path.c_str(), 0755) == 0; }
+bool CopyTo(const std::string &from, const std::string &to) {
+  std::string command = "cp '" + from + "' '" + to + "'";
+  return system(command.c_str()) == 0;
+}
+void SetTemporaryFolder(const std::string &path) { setenv("TMPDIR", path.c_str(), 1); }
+#endif
+
+/* A plug-in in a folder named in Japanese or Greek, on a Windows whose ANSI
+** code page (1252 under Wine's C.UTF-8 locale, as on an English Windows)
+** has no form for it: found, loaded as it is, and copied for a fresh
+** instance into a temporary folder that is named so too. The copies stay
+** in the build folder: a loaded DLL cannot be deleted, and the next run
+** copies over them. */
+TEST_F(HostTest, LoadsPluginsFromFoldersNamedInAnyScript) {
+  const std::string plugin = HostPluginPath("KelMid");
+  const std::string folder = plugin.substr(0, plugin.size() - strlen("KelMid") - strlen(kSuffix));
+  for (const char *name : {"山田", "Ωmega"}) {
+    SCOPED_TRACE(name);
+#if defined(_WIN32)
+    EXPECT_FALSE(AnsiCodePageHolds(name)) << "ANSI code page " << GetACP();
+#endif
+    const std::string place = folder + name;
+    const std::string temporary = place + "/一時";
+    const std::string copy = place + "/KelMid" + kSuffix;
+    ASSERT_TRUE(MakeFolder(place) || HostFileExists(place)) << place;
+    ASSERT_TRUE(MakeFolder(temporary) || HostFileExists(temporary)) << temporary;
+    ASSERT_TRUE(CopyTo(plugin, copy)) << copy;
+    EXPECT_TRUE(HostFileExists(place));
+    EXPECT_TRUE(HostFileExists(copy));
+    EXPECT_FALSE(HostFileExists(place + "/KelNone" + kSuffix));
+    SetTemporaryFolder(temporary);
+    for (bool fresh : {false, true}) {
+      std::string error;
+      int loaded = HostLoadPlugin(copy, fresh, &error);
+      ASSERT_GE(loaded, 0) << error;
+      EXPECT_NE(HostFindMethod("kel_Mid", loaded), nullptr);
+    }
+  }
 }
 
 } /* namespace */

@@ -23,7 +23,7 @@ std::string Describe(const ParsedCall &call) {
     description += "S:";
     for (const StringPart &part : argument.parts) {
       if (part.file) {
-        description += "<file " + part.bytes + ">";
+        description += (part.utf8 ? "<utf-8 file " : "<file ") + part.bytes + ">";
         continue;
       }
       if (!part.raw) {
@@ -68,6 +68,10 @@ const GoodCall kGoodCalls[] = {
     {"f(File(\"a.txt\"))", "f|S:<file a.txt>"},
     {"f(\"x\" + file( \"日本 \"\"q\"\".bin\" ) + ChrB(1))", "f|S:x<file 日本 \"q\".bin><01>"},
     {"f(File(\"-\"))", "f|S:<file ->"},
+    /* The encoding that converts, named in any case, with or without its
+    ** hyphen. */
+    {"f(File(\"a.txt\", \"utf-8\"))", "f|S:<utf-8 file a.txt>"},
+    {"f(File( \"-\" ,\"UTF8\" ) + File(\"b\", \"Utf-8\"))", "f|S:<utf-8 file -><utf-8 file b>"},
     /* A comment may follow the call, in either of the host language's forms;
     ** inside a literal, both marks are text. */
     {"f(\"a\") ' the rest is a comment", "f|S:a"},
@@ -147,7 +151,11 @@ const BadCall kBadCalls[] = {
     {"kel_Mid(\"a\", 1.)", 15, "expected \",\" or \")\" after argument 2, found \".\""},
     {"kel_Mid(File(a.txt), 1)", 14, "File takes a path in double quotes, found \"a\""},
     {"kel_Mid(File(\"\"), 1)", 14, "File needs a path, not \"\""},
-    {"kel_Mid(File(\"a\", 1)", 17, "expected \")\" after the path of File, found \",\""},
+    {"kel_Mid(File(\"a\", 1)", 19, "File takes its encoding in double quotes (\"utf-8\"), found \"1\""},
+    {"kel_Mid(File(\"a\", \"shift_jis\"), 1)", 19,
+     "File converts from \"utf-8\" only, not \"shift_jis\"; a file in Shift-JIS (code page 932) needs no encoding"},
+    {"kel_Mid(File(\"a\", \"utf-8\", 1)", 26, "expected \")\" after the encoding of File, found \",\""},
+    {"kel_Mid(File(\"a\" \"utf-8\"), 1)", 18, "expected \")\" after the path of File, found \"\"\""},
     /* Columns count characters, not bytes. */
     {"kel_Mid(\"日本\", 1) x", 18, "unexpected \"x\" after the call"},
     /* A control character is named, not quoted: it would show as nothing

@@ -14,14 +14,24 @@
 # "make-file: NAME SIZE [FROM]" makes the file NAME in the work folder
 # before the run: SIZE bytes of FROM, or, without it, a sparse file of
 # SIZE zero bytes, which takes no room however long.
+# "tool-in: FOLDER" copies the tool and the three plug-ins beside it into
+# FOLDER (made afresh) in the work folder, and runs that copy, for a
+# folder whose name the ANSI code page cannot hold; "remove: NAME" then
+# removes a file from the work folder, as a user might delete a DLL. Cases
+# run side by side, so each case's FOLDER is its own.
+# "stdout-to: PATH" sends standard output to PATH (/dev/full: a full
+# disk) instead of comparing it.
 # "env: NAME=VALUE" sets a variable for the run, "platform: win32" or
 # "platform: native" runs the case in that configuration only, and
 # "timeout: N" gives the run N seconds, and
 # "runner: wine" starts a Win32 tool with plain wine and the project's Wine
-# settings instead of through scripts/wine-run. "#" begins a comment line.
+# settings instead of through scripts/wine-run, and "runner: terminal" runs
+# the tool at a terminal (at_terminal.sh), where standard error comes out
+# with standard output. "#" begins a comment line.
 # @SUFFIX@ stands for the plug-in suffix (.so or .dll), @CASES@ for the
-# folder of the case files, @WORK@ for the work folder, and @REPEAT:N:TEXT@
-# for TEXT written N times.
+# folder of the case files, @WORK@ for the work folder, @WINE_WORK@ for the
+# work folder as Wine names it (Z:\work\...), and @REPEAT:N:TEXT@ for TEXT
+# written N times.
 # Lines hold no ";" (CMake would split them there).
 #
 # Usage: cmake -DTOOL=kelcall -DEMULATOR=runner -DCASE=file -DSUFFIX=.so
@@ -32,6 +42,7 @@
 set(ENV{LC_ALL} C.UTF-8)
 
 get_filename_component(CASES ${CASE} DIRECTORY)
+string(REPLACE "/" "\\" WINE_WORK "Z:${WORK}")
 
 file(STRINGS ${CASE} case_lines ENCODING UTF-8)
 set(arguments)
@@ -44,6 +55,7 @@ set(expected_err "")
 set(expected_err_parts)
 set(input_from "")
 set(expected_exit 0)
+set(output_to "")
 set(runner ${EMULATOR})
 foreach(line IN LISTS case_lines)
   string(CONFIGURE "${line}" line @ONLY)
@@ -56,6 +68,8 @@ foreach(line IN LISTS case_lines)
     # configuration only, or given that many seconds.
   elseif(line MATCHES "^env: ([A-Za-z_][A-Za-z_0-9]*)=(.*)$")
     set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
+  elseif(line MATCHES "^runner: terminal$")
+    set(runner sh ${CMAKE_CURRENT_LIST_DIR}/at_terminal.sh ${EMULATOR})
   elseif(line MATCHES "^runner: wine$")
     get_filename_component(scripts ${CMAKE_CURRENT_LIST_DIR}/../../scripts ABSOLUTE)
     set(runner sh -c ". ${scripts}/wine-env && exec wine \"$@\"" wine)
@@ -82,6 +96,19 @@ foreach(line IN LISTS case_lines)
     if(NOT made EQUAL 0)
       message(FATAL_ERROR "${CASE}: cannot make ${CMAKE_MATCH_1}")
     endif()
+  elseif(line MATCHES "^tool-in: (.+)$")
+    set(tool_folder "${WORK}/${CMAKE_MATCH_1}")
+    get_filename_component(tool_source ${TOOL} DIRECTORY)
+    get_filename_component(tool_name ${TOOL} NAME)
+    file(REMOVE_RECURSE "${tool_folder}")
+    file(MAKE_DIRECTORY "${tool_folder}")
+    file(COPY ${TOOL} ${tool_source}/KelInStr${SUFFIX} ${tool_source}/KelMid${SUFFIX} ${tool_source}/KelText${SUFFIX}
+         DESTINATION "${tool_folder}")
+    set(TOOL "${tool_folder}/${tool_name}")
+  elseif(line MATCHES "^remove: (.+)$")
+    file(REMOVE "${WORK}/${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^stdout-to: (.+)$")
+    set(output_to "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^arg: ?(.*)$")
     list(APPEND arguments "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^stdin: ?(.*)$")
@@ -104,7 +131,14 @@ if(input_from)
   set(input_file ${input_from})
 endif()
 set(output_file ${WORK}/${case_name}.stdout)
-if(NOT expected_out_size STREQUAL "")
+if(output_to)
+  execute_process(COMMAND ${runner} ${TOOL} ${arguments}
+                  INPUT_FILE ${input_file}
+                  OUTPUT_FILE ${output_to}
+                  ERROR_VARIABLE actual_err
+                  RESULT_VARIABLE actual_exit)
+  set(actual_out "")
+elseif(NOT expected_out_size STREQUAL "")
   execute_process(COMMAND ${runner} ${TOOL} ${arguments}
                   INPUT_FILE ${input_file}
                   OUTPUT_FILE ${output_file}
