@@ -34,8 +34,8 @@
 ** A short range in one plain pass: each byte that could begin the find is
 ** compared, and a match is asked whether it begins a character from the
 ** run of lead-range bytes before it, read back no further than the last
-** character start known; the characters before the match are stepped over
-** once it is found. On the few bytes of a short line, setting up a scan would
+** character start known; the characters before the match are counted once
+** it is found. On the few bytes of a short line, setting up a scan would
 ** cost more than the search, and so would a call: the pass is inline in
 ** each method. Its comparisons are bounded by the square of the range,
 ** which kShortRange bounds. The answer is the match with the characters
@@ -70,17 +70,11 @@ static inline SjisWalk SearchShortRange(const uint8_t *text, uint32_t length, ui
         continue;
       }
     }
-    /* A few characters at most: stepped here, where a call of the walk
-    ** would cost more on a line. */
-    SjisWalk found = {from, 0};
-    if (kCounts) {
-      while (found.position < candidate) {
-        found.position += SjisCharSize(text, length, found.position);
-        ++found.count;
-      }
+    if (!kCounts) {
+      const SjisWalk found = {candidate, 0};
+      return found;
     }
-    found.position = candidate;
-    return found;
+    return SjisAdvanceTo(text, length, from, candidate);
   }
   return none;
 }
