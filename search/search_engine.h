@@ -32,10 +32,8 @@
 
 /*
 ** A short range in one plain pass: each byte that could begin the find is
-** compared, and a match is asked whether it begins a character from the
-** run of lead-range bytes before it, read back no further than the last
-** character start known; the characters before the match are counted once
-** it is found. On the few bytes of a short line, setting up a scan would
+** compared, after a cursor has walked up to it to learn whether it begins
+** a character. On the few bytes of a short line, setting up a scan would
 ** cost more than the search, and so would a call: the pass is inline in
 ** each method. Its comparisons are bounded by the square of the range,
 ** which kShortRange bounds. The answer is the match with the characters
@@ -44,6 +42,8 @@
 template <SearchStrategy kStrategy, bool kCounts>
 static inline SjisWalk SearchShortRange(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
                                         uint32_t findLength) {
+  const bool kWalks = kCounts || BeginsCharacters(kStrategy);
+  SjisWalk cursor = {from, 0};
   const SjisWalk none = {length, 0};
   const uint32_t last = length - findLength;
   /* A letter first matches either case of itself, as it does when it is
@@ -51,30 +51,23 @@ static inline SjisWalk SearchShortRange(const uint8_t *text, uint32_t length, ui
   const uint8_t first = find[0], lastByte = find[findLength - 1];
   const bool eitherCase = FoldsCase(kStrategy) && IsAsciiLetter(first);
   const uint8_t lower = AsciiLower(first);
-  /* A character start at or before every candidate still to come. */
-  uint32_t floor = from;
   for (uint32_t candidate = from; candidate <= last; ++candidate) {
     const uint8_t byte = text[candidate];
     if (byte != first && !(eitherCase && IsEitherCaseOf(byte, lower))) continue;
-    /* The last byte too, folded, which lets through all that the
-    ** confirmed comparison may take. */
+    /* The last byte too, before any walk: folded, which lets through all
+    ** that the confirmed comparison may take. */
     const uint8_t ending = text[candidate + findLength - 1];
     if (FoldsCase(kStrategy) ? AsciiUpper(ending) != AsciiUpper(lastByte) : ending != lastByte) continue;
-    if (MismatchAt<kStrategy>(text + candidate, find, Confirms(kStrategy) ? 0 : 1, findLength) != findLength) continue;
-    if (BeginsCharacters(kStrategy)) {
-      /* A match after an odd run of lead-range bytes, on a trail byte, is
-      ** a second byte; the byte behind it begins the next character. */
-      const uint32_t runStart = SjisLeadRunStart(text, floor, candidate);
-      if (((candidate - runStart) & 1) != 0 && IsSjisTrailByte(text[candidate])) {
-        floor = candidate + 1;
-        continue;
+    if (kWalks) {
+      while (cursor.position < candidate) {
+        cursor.position += SjisCharSize(text, length, cursor.position);
+        ++cursor.count;
       }
+      if (BeginsCharacters(kStrategy) && cursor.position != candidate) continue;
     }
-    if (!kCounts) {
-      const SjisWalk found = {candidate, 0};
-      return found;
-    }
-    return SjisAdvanceTo(text, length, from, candidate);
+    if (MismatchAt<kStrategy>(text + candidate, find, Confirms(kStrategy) ? 0 : 1, findLength) != findLength) continue;
+    cursor.position = candidate;
+    return cursor;
   }
   return none;
 }
