@@ -24,7 +24,7 @@
 #ifndef KEL_SEARCH_BLOCK_SEARCH_H
 #define KEL_SEARCH_BLOCK_SEARCH_H
 
-#include "common/lanes.h"
+#include "common/blocks.h"
 #include "search/matching.h"
 
 namespace {
