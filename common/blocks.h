@@ -11,7 +11,6 @@
 **   Bits                        the bits of one block
 **   kBytes                      the bytes of one block (as many as Bits has bits)
 **   kAsciiShortcut              whether the count passes a block of ASCII without its bits
-**   kTwoStreams                 whether a chunk is counted as two streams (below)
 **   IsAscii(block)              whether block[0 .. kBytes) are all below 0x80
 **   PairBits(block)             where a pair could begin: a lead byte before a trail
 **                               byte; reads block[0 .. kBytes], one byte more
@@ -66,8 +65,8 @@ static inline Bits BitsBelow(uint32_t index) {
 ** byte and the byte after it a character start, so it turns round every
 ** byte of the run at the block's start and the byte behind the run, and
 ** nothing else; adding the carry to the pairs gives exactly those bits.
-** The next block's carry then waits on two operations only (an AND and an
-** XOR), whatever the block holds.
+** The next block's carry then waits on two operations only (the addition
+** and an XOR), whatever the block holds.
 **
 ** A worked block, shown 16 bits wide, first byte leftmost; the byte behind
 ** it, 0x9F, pairs with the block's last byte. The carry is 1: the block's
@@ -103,10 +102,10 @@ static inline Bits SecondBytesCarried(Bits pairs, uint32_t *carry) {
   const Bits kOddBits = ~Bits(0) / 3 << 1;
   const Bits code = (((pairs << 1) | kOddBits) - pairs) ^ kOddBits;
   const uint32_t lastTaken = static_cast<uint32_t>((code & pairs) >> (8 * sizeof(Bits) - 1));
-  const uint32_t allPairs = pairs == ~Bits(0) ? 1 : 0;
-  const Bits seconds = code ^ (pairs + *carry);
-  *carry = lastTaken ^ (allPairs & *carry);
-  return seconds;
+  Bits carried;
+  const bool throughAll = __builtin_add_overflow(pairs, static_cast<Bits>(*carry), &carried);
+  *carry = lastTaken ^ (throughAll ? 1 : 0);
+  return code ^ carried;
 }
 
 /*
@@ -137,7 +136,6 @@ namespace {
 struct WordBlocks {
   typedef Word Bits;
   static constexpr bool kAsciiShortcut = true;
-  static constexpr bool kTwoStreams = false;
   static constexpr uint32_t kBytes = 8 * sizeof(Bits);
 
   static inline bool IsAscii(const uint8_t *block) { return BytesAreAscii(block, kBytes); }
@@ -151,6 +149,11 @@ struct WordBlocks {
     }
     return pairs;
   }
+
+  /* Word lanes take their constants as immediates. */
+  struct ClassConstants {};
+  static inline ClassConstants MakeClassConstants() { return ClassConstants(); }
+  static inline Bits PairBits(const uint8_t *block, const ClassConstants &) { return PairBits(block); }
 
   static inline uint32_t CountBits(Bits bits) { return CountBitsPortably(bits); }
 
@@ -201,7 +204,6 @@ struct VectorBlocks {
   /* Every block's bits cost no more than a mispredicted test for ASCII,
   ** which text that mixes ASCII with Japanese meets often. */
   static constexpr bool kAsciiShortcut = false;
-  static constexpr bool kTwoStreams = true;
 
   static inline bool IsAscii(const uint8_t *) { return false; }
 
@@ -237,6 +239,46 @@ struct VectorBlocks {
     return pairs;
   }
 
+  /*
+  ** The same tests' constants, made once before a loop of many blocks. The
+  ** compiler is not told their values, so that where the registers run
+  ** short (eight on the 32-bit target) it reads them from the stack as
+  ** operands, rather than building them again from immediates on every
+  ** pass.
+  */
+  struct ClassConstants {
+    Vector leadFlip, leadOffset, leadBound, trailOffset, trailBound, hole;
+  };
+  static inline Vector Hidden(uint8_t byte) {
+    Vector splat = Vector{} + byte;
+    __asm__("" : "+x"(splat));
+    return splat;
+  }
+  static inline ClassConstants MakeClassConstants() {
+    ClassConstants constants = {Hidden(kLeadTest.flip),
+                                Hidden(kLeadTest.offset),
+                                Hidden(static_cast<uint8_t>(kLeadTest.bound)),
+                                Hidden(kNoTrailTest.offset),
+                                Hidden(static_cast<uint8_t>(kNoTrailTest.bound)),
+                                Hidden(kTrailHole)};
+    return constants;
+  }
+  static inline Vector Above(Vector moved, Vector bound) {
+    return reinterpret_cast<Vector>(reinterpret_cast<SignedVector>(moved) > reinterpret_cast<SignedVector>(bound));
+  }
+  static inline Bits PairBits(const uint8_t *block, const ClassConstants &constants) {
+    static_assert(kNoTrailTest.flip == 0, "the trail test flips no bits");
+    Bits pairs = 0;
+    for (uint32_t offset = 0; offset < kBytes; offset += kVectorBytes) {
+      const Vector first = Load(block + offset), second = Load(block + offset + 1);
+      const Vector noTrail = Above(second + constants.trailOffset, constants.trailBound) |
+                             reinterpret_cast<Vector>(second == constants.hole);
+      const Vector lead = Above((first ^ constants.leadFlip) + constants.leadOffset, constants.leadBound);
+      pairs |= Lanes::MaskOf(lead & ~noTrail) << offset;
+    }
+    return pairs;
+  }
+
   static inline Bits EqualBits(const uint8_t *block, uint8_t byte) {
     return BitsOf(block, [byte](Vector bytes) { return reinterpret_cast<Vector>(bytes == byte); });
   }
@@ -267,7 +309,9 @@ static constexpr uint32_t kChunkBytes = 2048;
 ** its pair bits, or, for a block of ASCII, none but the first byte when it
 ** ends a character begun before. */
 template <class Blocks>
-static inline typename Blocks::Bits BlockSecondBytes(const uint8_t *block, uint32_t *carry) {
+static inline typename Blocks::Bits BlockSecondBytes(const uint8_t *block,
+                                                     const typename Blocks::ClassConstants &constants,
+                                                     uint32_t *carry) {
   if constexpr (Blocks::kAsciiShortcut) {
     if (Blocks::IsAscii(block)) {
       const typename Blocks::Bits seconds = *carry;
@@ -275,61 +319,21 @@ static inline typename Blocks::Bits BlockSecondBytes(const uint8_t *block, uint3
       return seconds;
     }
   }
-  return SecondBytesCarried(Blocks::PairBits(block), carry);
+  return SecondBytesCarried(Blocks::PairBits(block, constants), carry);
 }
 
 /* The second bytes in chunk[0 .. kChunkBytes), reading one byte more,
-** carrying on from *carry, one block after another. */
+** carrying on from *carry, one block after another: a single stream, which
+** the processor's prefetch follows; two streams over a chunk's two halves
+** ran at half the speed from memory. */
 template <class Blocks>
-static inline uint32_t CountChunkInOneStream(const uint8_t *chunk, uint32_t *carry) {
+static inline uint32_t CountChunkSecondBytes(const uint8_t *chunk, const typename Blocks::ClassConstants &constants,
+                                             uint32_t *carry) {
   uint32_t seconds = 0, carried = *carry;
   for (uint32_t offset = 0; offset < kChunkBytes; offset += Blocks::kBytes)
-    seconds += Blocks::CountBits(BlockSecondBytes<Blocks>(chunk + offset, &carried));
+    seconds += Blocks::CountBits(BlockSecondBytes<Blocks>(chunk + offset, constants, &carried));
   *carry = carried;
   return seconds;
-}
-
-/*
-** The same in two streams, over the chunk's two halves at once, so that
-** the loads of one wait while the other's bits are worked out: from memory
-** that hides most of the latency that one stream leaves. The second half
-** is counted as though no carry came into it. A carry would turn round
-** its first run of pair bits only: where that run ends inside the half,
-** in the first block that is not all pairs, only that block's count
-** changes; where it runs through the whole half, every block keeps its
-** count (an even block of pairs holds as many second bytes read either
-** way) and only the carry out of the half turns round.
-*/
-template <class Blocks>
-static inline uint32_t CountChunkInTwoStreams(const uint8_t *chunk, uint32_t *carry) {
-  typedef typename Blocks::Bits Bits;
-  static constexpr uint32_t kHalf = kChunkBytes / 2;
-  uint32_t firstSeconds = 0, secondSeconds = 0, firstCarry = *carry, secondCarry = 0;
-  Bits firstNotAllPairs = ~Bits(0);
-  for (uint32_t offset = 0; offset < kHalf; offset += Blocks::kBytes) {
-    const Bits firstPairs = Blocks::PairBits(chunk + offset);
-    const Bits secondPairs = Blocks::PairBits(chunk + kHalf + offset);
-    firstSeconds += Blocks::CountBits(SecondBytesCarried(firstPairs, &firstCarry));
-    secondSeconds += Blocks::CountBits(SecondBytesCarried(secondPairs, &secondCarry));
-    firstNotAllPairs = firstNotAllPairs == ~Bits(0) ? secondPairs : firstNotAllPairs;
-  }
-  if (firstCarry != 0) {
-    if (firstNotAllPairs != ~Bits(0)) {
-      uint32_t withCarry = 1, withoutCarry = 0;
-      secondSeconds += Blocks::CountBits(SecondBytesCarried(firstNotAllPairs, &withCarry)) -
-                       Blocks::CountBits(SecondBytesCarried(firstNotAllPairs, &withoutCarry));
-    } else {
-      secondCarry ^= 1;
-    }
-  }
-  *carry = secondCarry;
-  return firstSeconds + secondSeconds;
-}
-
-template <class Blocks>
-static inline uint32_t CountChunkSecondBytes(const uint8_t *chunk, uint32_t *carry) {
-  if constexpr (Blocks::kTwoStreams) return CountChunkInTwoStreams<Blocks>(chunk, carry);
-  return CountChunkInOneStream<Blocks>(chunk, carry);
 }
 
 /*
@@ -347,9 +351,10 @@ static inline SjisWalk WalkBlocks(const uint8_t *text, uint32_t position, uint32
   /* 1 when the byte at position is the second byte of a character begun
   ** before it. */
   uint32_t carry = 0;
+  const typename Blocks::ClassConstants constants = Blocks::MakeClassConstants();
   while (limit - position > kChunkBytes) {
     uint32_t chunkCarry = carry;
-    const uint32_t characters = kChunkBytes - CountChunkSecondBytes<Blocks>(text + position, &chunkCarry);
+    const uint32_t characters = kChunkBytes - CountChunkSecondBytes<Blocks>(text + position, constants, &chunkCarry);
     if (characters > budget - count) break;
     count += characters;
     carry = chunkCarry;
@@ -357,7 +362,7 @@ static inline SjisWalk WalkBlocks(const uint8_t *text, uint32_t position, uint32
   }
   while (limit - position > kBytes) {
     uint32_t blockCarry = carry;
-    const Bits seconds = BlockSecondBytes<Blocks>(text + position, &blockCarry);
+    const Bits seconds = BlockSecondBytes<Blocks>(text + position, constants, &blockCarry);
     const uint32_t characters = kBytes - Blocks::CountBits(seconds);
     if (characters > budget - count) {
       /* The character after the budget begins in this block: the start
