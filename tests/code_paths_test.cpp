@@ -220,11 +220,8 @@ struct LongWalkText {
   std::vector<uint32_t> places; /* where the counts and targets are taken */
 };
 
-void ExpectLongWalksLikeSingleSteps(const LongWalkText &walkText) {
+void ExpectLongWalksOn(const LongWalkText &walkText, const uint8_t *bytes) {
   const uint32_t size = Size(walkText.text);
-  std::unique_ptr<uint8_t[]> copy(new uint8_t[size != 0 ? size : 1]);
-  memcpy(copy.get(), walkText.text.data(), size);
-  const uint8_t *bytes = copy.get();
   std::vector<uint32_t> starts;
   for (uint32_t position = 0; position < size; position += SjisCharSize(bytes, size, position))
     starts.push_back(position);
@@ -248,6 +245,28 @@ void ExpectLongWalksLikeSingleSteps(const LongWalkText &walkText) {
         ASSERT_EQ(over.count, reached - first) << label << " from " << start << " over " << reached - first;
       }
     }
+  }
+}
+
+/* On an exact-size heap copy, or with guard pages on both sides when
+** guarded, so that a read outside the text faults on every target. */
+void ExpectLongWalksLikeSingleSteps(const LongWalkText &walkText, bool guarded) {
+  const uint32_t size = Size(walkText.text);
+  std::unique_ptr<uint8_t[]> copy(new uint8_t[size != 0 ? size : 1]);
+  memcpy(copy.get(), walkText.text.data(), size);
+  GuardedText behind = {}, before = {};
+  if (guarded) {
+    behind = PlaceGuardedText(walkText.text, kGuardBehind);
+    before = PlaceGuardedText(walkText.text, kGuardBefore);
+  }
+  for (const uint8_t *bytes : {static_cast<const uint8_t *>(copy.get()), behind.bytes, before.bytes}) {
+    if (bytes == nullptr) continue;
+    ExpectLongWalksOn(walkText, bytes);
+    if (::testing::Test::HasFatalFailure()) break;
+  }
+  if (guarded) {
+    ReleaseGuardedText(&before);
+    ReleaseGuardedText(&behind);
   }
 }
 
@@ -281,11 +300,11 @@ TEST_P(EveryPath, ChunksAndBlocksCarryLikeSingleSteps) {
               text += behind;
               while (text.size() < 4300) text += fill;
               walkText.places = {runEnd - runLength, runEnd, edge};
-              ExpectLongWalksLikeSingleSteps(walkText);
+              ExpectLongWalksLikeSingleSteps(walkText, false);
               if (HasFatalFailure()) return;
             }
   /* Texts of every length around the edges, ending in a lone lead byte or
-  ** a whole character, over fills of either parity. */
+  ** a whole character, over fills of either parity, between guard pages. */
   for (const char *fill : {"a", "\x82\xA0", "\x88\x9F", "a\x88\x9F", "\x88"})
     for (uint32_t edge : {32u, 64u, 1024u, 2048u, 4096u})
       for (uint32_t length = edge - 3; length <= edge + 3; ++length)
@@ -296,7 +315,7 @@ TEST_P(EveryPath, ChunksAndBlocksCarryLikeSingleSteps) {
           text.resize(length - strlen(last));
           text += last;
           walkText.places = {length, edge, 1024, 2048};
-          ExpectLongWalksLikeSingleSteps(walkText);
+          ExpectLongWalksLikeSingleSteps(walkText, true);
           if (HasFatalFailure()) return;
         }
 }
