@@ -20,8 +20,8 @@
 **   CountBits(bits), LowestBit(bits), HighestBit(bits)
 **
 ** and from those, for any block type, the operations on pair bits:
-** BitsBelow<Bits>(index), SecondBytesCarried(pairs, &carry) and
-** SecondBytesOf(pairs, secondByte), and the count and the walk
+** BitsBelow<Bits>(index), ReadBlockAlone(pairs), SecondBytesCarried(pairs,
+** &carry) and SecondBytesOf(pairs, secondByte), and the count and the walk
 ** (CountChunkSecondBytes, WalkBlocks).
 */
 #ifndef KEL_COMMON_BLOCKS_H
@@ -97,21 +97,42 @@ static inline Bits BitsBelow(uint32_t index) {
 ** pairs, here 1: 88 takes the 9F behind), turned round when the carry ran
 ** through a block of pair bits only, where pairs + carry overflows.
 */
+
+/* The block read as though its first byte began a character: code, and
+** whether its last place takes the byte behind. */
 template <typename Bits>
-static inline Bits SecondBytesCarried(Bits pairs, uint32_t *carry) {
+struct ReadAlone {
+  Bits code;
+  uint32_t lastTaken;
+};
+
+template <typename Bits>
+static inline ReadAlone<Bits> ReadBlockAlone(Bits pairs) {
   const Bits kOddBits = ~Bits(0) / 3 << 1;
   const Bits code = (((pairs << 1) | kOddBits) - pairs) ^ kOddBits;
-  const uint32_t lastTaken = static_cast<uint32_t>((code & pairs) >> (8 * sizeof(Bits) - 1));
+  ReadAlone<Bits> alone = {code, static_cast<uint32_t>((code & pairs) >> (8 * sizeof(Bits) - 1))};
+  return alone;
+}
+
+/* The second bytes of a block, carrying on from *carry to the next block's
+** carry. The carry runs through the block exactly when pairs + carry
+** overflows, which the count's loop takes from the addition itself. */
+template <typename Bits>
+static inline Bits SecondBytesCarried(Bits pairs, uint32_t *carry) {
+  const ReadAlone<Bits> alone = ReadBlockAlone(pairs);
   Bits carried;
   const bool throughAll = __builtin_add_overflow(pairs, static_cast<Bits>(*carry), &carried);
-  *carry = lastTaken ^ (throughAll ? 1 : 0);
-  return code ^ carried;
+  *carry = alone.lastTaken ^ (throughAll ? 1 : 0);
+  return alone.code ^ carried;
 }
 
 /*
 ** The second bytes of a block as bits (inside), and whether the byte behind
 ** the block is one (behind), from the block's pair bits and whether its
-** first byte is a second byte (secondByte, 0 or 1).
+** first byte is a second byte (secondByte, 0 or 1). The same arithmetic,
+** with the carry through the block tested as a block of pairs only and a
+** carry: the searches' loops hold many values besides, and there that test
+** costs less than keeping the addition's flag.
 */
 template <typename Bits>
 struct SecondByteBits {
@@ -121,9 +142,9 @@ struct SecondByteBits {
 
 template <typename Bits>
 static inline SecondByteBits<Bits> SecondBytesOf(Bits pairs, uint32_t secondByte) {
-  uint32_t carry = secondByte;
-  const Bits inside = SecondBytesCarried(pairs, &carry);
-  SecondByteBits<Bits> found = {inside, carry};
+  const ReadAlone<Bits> alone = ReadBlockAlone(pairs);
+  const uint32_t allPairs = pairs == ~Bits(0) ? 1 : 0;
+  SecondByteBits<Bits> found = {alone.code ^ (pairs + secondByte), alone.lastTaken ^ (allPairs & secondByte)};
   return found;
 }
 

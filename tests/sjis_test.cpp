@@ -186,8 +186,9 @@ TEST(SjisCharStarts, FromBehindAgreeWithTheSplitFromTheStart) {
 }
 
 /*
-** The second bytes of a block from its pair bits and the carry, against a
-** reading of the bits one place at a time: from the first byte (or the
+** The second bytes of a block from its pair bits and the carry, in the
+** count's form and in the searches', against a reading of the bits one
+** place at a time: from the first byte (or the
 ** second, when the carry says the first ends a character begun before), a
 ** place whose pair bit is set takes the next byte. Bit patterns of every
 ** kind: every pattern of the low 16 bits under fixed high bits, runs of
@@ -221,6 +222,9 @@ void ExpectSecondBytesAsReadInTurn(Bits pairs) {
     const Bits seconds = SecondBytesCarried(pairs, &carry);
     ASSERT_EQ(seconds, wanted) << std::hex << "pairs " << +pairs << " carry " << carryIn;
     ASSERT_EQ(carry, wantedBehind) << std::hex << "pairs " << +pairs << " carry " << carryIn;
+    const SecondByteBits<Bits> found = SecondBytesOf(pairs, carryIn);
+    ASSERT_EQ(found.inside, wanted) << std::hex << "pairs " << +pairs << " second byte first " << carryIn;
+    ASSERT_EQ(found.behind, wantedBehind) << std::hex << "pairs " << +pairs << " second byte first " << carryIn;
   }
 }
 
@@ -250,7 +254,7 @@ void ExpectSecondBytesOnEveryKindOfPattern() {
   }
 }
 
-TEST(SecondBytesCarried, AgreesWithReadingThePairsInTurn) {
+TEST(SecondBytes, AgreeWithReadingThePairsInTurn) {
   ExpectSecondBytesOnEveryKindOfPattern<uint32_t>();
   ExpectSecondBytesOnEveryKindOfPattern<uint64_t>();
 }
