@@ -26,16 +26,15 @@ constexpr bool RecipesAgreeOnEveryByte() {
     const uint8_t byte = static_cast<uint8_t>(value);
     if (InRecipe(kLeadRecipe, byte) != IsSjisLeadByte(byte)) return false;
     if ((InRecipe(kTrailRecipe, byte) && byte != kTrailHole) != IsSjisTrailByte(byte)) return false;
+    if (PassesSignedTest(kLeadTest, byte) != IsSjisLeadByte(byte)) return false;
+    if ((PassesSignedTest(kNoTrailTest, byte) || byte == kTrailHole) == IsSjisTrailByte(byte)) return false;
   }
   return true;
 }
 static_assert(RecipesAgreeOnEveryByte(), "the vector forms of the byte classes agree with the classes");
 
-
 /* A word whose even lanes hold one byte and odd lanes the other. */
-constexpr Word AlternatingWord(uint8_t even, uint8_t odd) {
-  return (even | Word(odd) << 8) * (~Word(0) / 0xFFFF);
-}
+constexpr Word AlternatingWord(uint8_t even, uint8_t odd) { return (even | Word(odd) << 8) * (~Word(0) / 0xFFFF); }
 
 constexpr Word ExpectedLanes(bool evenHolds, bool oddHolds) {
   return AlternatingWord(evenHolds ? 0x80 : 0, oddHolds ? 0x80 : 0);

@@ -1,9 +1,10 @@
 /*
 ** The character walks. Both plug-ins walk their source from its first byte
-** on every call, so a long walk goes a block at a time (PassBlocks, lanes.h), on
-** the path the processor runs: the byte classes are tested in all lanes at
-** once, and where the block's characters begin follows from the places at
-** which a double-byte character could begin, without a step per character.
+** on every call, so a long walk goes by chunks and blocks (WalkBlocks,
+** blocks.h), on the path the processor runs: the byte classes are tested in
+** all lanes at once, and where the block's characters begin follows from
+** the places at which a double-byte character could begin, without a step
+** per character.
 ** Short walks and the last bytes of a long one go a character at a time,
 ** over runs of ASCII eight bytes at a time: a byte below 0x80 is never a
 ** lead byte, so each of them is a character of its own.
@@ -11,6 +12,7 @@
 #include "common/sjis.h"
 
 #include "common/code_paths.h"
+#include "common/blocks.h"
 #include "common/lanes.h"
 
 /* Single characters from a character start, while before limit (at most
@@ -32,9 +34,9 @@ static inline SjisWalk PassCharacters(const uint8_t *text, uint32_t length, uint
   return walk;
 }
 
-__attribute__((noinline)) SjisWalk PassBlocksPortably(const uint8_t *text, uint32_t position, uint32_t limit,
+__attribute__((noinline)) SjisWalk WalkBlocksPortably(const uint8_t *text, uint32_t position, uint32_t limit,
                                                       uint32_t budget) {
-  return PassBlocks<WordBlocks>(text, position, limit, budget);
+  return WalkBlocks<WordBlocks>(text, position, limit, budget);
 }
 
 /* Walks shorter than this go by single characters alone, and never pay for
@@ -43,7 +45,7 @@ static constexpr uint32_t kShortestBlockWalk = 8 * sizeof(Word) > 32 ? 8 * sizeo
 
 typedef SjisWalk (*BlockWalk)(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget);
 
-static const BlockWalk kBlockWalks[kCodePaths] = {PassBlocksPortably, PassBlocksSse2, PassBlocksAvx2};
+static const BlockWalk kBlockWalks[kCodePaths] = {WalkBlocksPortably, WalkBlocksSse2, WalkBlocksAvx2};
 
 /* The one walk: from a character start, while before limit (at most the
 ** length) and fewer than budget characters passed; blocks first when the

@@ -57,7 +57,6 @@ static constexpr uint8_t kCaseBit = 0x20;
 
 static constexpr bool IsEitherCaseOf(uint8_t byte, uint8_t lower) { return (byte | kCaseBit) == lower; }
 
-
 /*
 ** The byte classes as vector code tests them, the same steps in every lane:
 ** flip some bits, add an offset (wrapping), and ask whether the result is at
@@ -80,6 +79,32 @@ static constexpr RangeRecipe kLeadRecipe = {0x20, 0x5F, 0x3B};
 static constexpr RangeRecipe kTrailRecipe = {0x00, 0xC0, 0xBC};
 static constexpr uint8_t kTrailHole = 0x7F;
 
+/*
+** The same classes as one signed comparison each, which vector code makes
+** in a single instruction against a constant that can stay a memory
+** operand: flip, add an offset (wrapping), and ask whether the result, read
+** as signed, is above a bound. The offsets move the recipes' ranges: the
+** lead range onto the top of the signed values, so that the test holds for
+** a lead byte; the trail range onto their bottom, so that it holds for a
+** byte that is no trail byte but for the hole.
+*/
+struct SignedTest {
+  uint8_t flip;
+  uint8_t offset;
+  int8_t bound;
+};
+
+static constexpr bool PassesSignedTest(SignedTest test, uint8_t byte) {
+  return static_cast<int8_t>(static_cast<uint8_t>((byte ^ test.flip) + test.offset)) > test.bound;
+}
+
+/* 0 .. last onto 127 - last .. 127. */
+static constexpr SignedTest kLeadTest = {kLeadRecipe.flip,
+                                         static_cast<uint8_t>(kLeadRecipe.offset + 127 - kLeadRecipe.last),
+                                         static_cast<int8_t>(126 - kLeadRecipe.last)};
+/* 0 .. last onto -128 .. last - 128. */
+static constexpr SignedTest kNoTrailTest = {kTrailRecipe.flip, static_cast<uint8_t>(kTrailRecipe.offset + 0x80),
+                                            static_cast<int8_t>(kTrailRecipe.last - 0x80)};
 
 /* Length of the character starting at position (a character start before
 ** the end): 1 or 2. */

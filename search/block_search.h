@@ -29,7 +29,7 @@
 
 #include <string.h>
 
-#include "common/lanes.h"
+#include "common/blocks.h"
 #include "search/matching.h"
 
 namespace {

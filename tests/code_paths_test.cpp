@@ -11,7 +11,10 @@
 */
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -199,6 +202,122 @@ TEST_P(EveryPath, BlocksAndEightByteStepsWalkLikeSingleSteps) {
       if (HasFatalFailure()) return;
     }
   }
+}
+
+/*
+** Long walks count 2 KiB chunks, two halves at once, then blocks, then
+** take the bit of the character they stop at; each of those carries into
+** the next whether its first byte ends a character begun before it. So a
+** run of lead-range bytes that crosses a block, half-chunk or chunk edge,
+** of either parity, or fills a whole half, must reach the same character
+** starts as single steps, as must texts of every length around those
+** edges. Checked from the text's start and from the next character start
+** (which moves every edge by one or two bytes), over the counts and to the
+** targets around each edge and around the run.
+*/
+struct LongWalkText {
+  std::string text;
+  std::vector<uint32_t> places; /* where the counts and targets are taken */
+};
+
+void ExpectLongWalksOn(const LongWalkText &walkText, const uint8_t *bytes) {
+  const uint32_t size = Size(walkText.text);
+  std::vector<uint32_t> starts;
+  for (uint32_t position = 0; position < size; position += SjisCharSize(bytes, size, position))
+    starts.push_back(position);
+  starts.push_back(size);
+  const uint32_t characters = static_cast<uint32_t>(starts.size()) - 1;
+  const std::string label = Hex(walkText.text.substr(0, 4)) + "... of " + std::to_string(size) + " bytes";
+  for (uint32_t first = 0; first < 2 && first <= characters; ++first) {
+    const uint32_t start = starts[first];
+    const SjisWalk all = SjisAdvanceChars(bytes, size, start, UINT32_MAX);
+    ASSERT_EQ(all.position, size) << label << " from " << start;
+    ASSERT_EQ(all.count, characters - first) << label << " from " << start;
+    for (uint32_t place : walkText.places) {
+      for (uint32_t target = place > 1 ? place - 1 : 0; target <= place + 1 && target <= size; ++target) {
+        uint32_t reached = first;
+        while (reached < characters && starts[reached] < target) ++reached;
+        const SjisWalk to = SjisAdvanceTo(bytes, size, start, target);
+        ASSERT_EQ(to.position, starts[reached]) << label << " from " << start << " to " << target;
+        ASSERT_EQ(to.count, reached - first) << label << " from " << start << " to " << target;
+        const SjisWalk over = SjisAdvanceChars(bytes, size, start, reached - first);
+        ASSERT_EQ(over.position, starts[reached]) << label << " from " << start << " over " << reached - first;
+        ASSERT_EQ(over.count, reached - first) << label << " from " << start << " over " << reached - first;
+      }
+    }
+  }
+}
+
+/* On an exact-size heap copy, or with guard pages on both sides when
+** guarded, so that a read outside the text faults on every target. */
+void ExpectLongWalksLikeSingleSteps(const LongWalkText &walkText, bool guarded) {
+  const uint32_t size = Size(walkText.text);
+  std::unique_ptr<uint8_t[]> copy(new uint8_t[size != 0 ? size : 1]);
+  memcpy(copy.get(), walkText.text.data(), size);
+  GuardedText behind = {}, before = {};
+  if (guarded) {
+    behind = PlaceGuardedText(walkText.text, kGuardBehind);
+    before = PlaceGuardedText(walkText.text, kGuardBefore);
+  }
+  for (const uint8_t *bytes : {static_cast<const uint8_t *>(copy.get()), behind.bytes, before.bytes}) {
+    if (bytes == nullptr) continue;
+    ExpectLongWalksOn(walkText, bytes);
+    if (::testing::Test::HasFatalFailure()) break;
+  }
+  if (guarded) {
+    ReleaseGuardedText(&before);
+    ReleaseGuardedText(&behind);
+  }
+}
+
+TEST_P(EveryPath, ChunksAndBlocksCarryLikeSingleSteps) {
+  /* ASCII, hiragana, and lead-range pairs, which pair up only from a
+  ** known start. */
+  const char *const fills[] = {"a", "\x82\xA0", "\x88\x9F"};
+  const char *const runUnits[] = {"\x88", "\x9F\x88", "\x81"};
+  /* After the run: a trail byte that is no lead byte, which the run's last
+  ** byte takes when the run is odd, and a byte that is no trail byte. */
+  const char *const behinds[] = {"\x40", " "};
+  const uint32_t edges[] = {64, 1024, 2048, 3072};
+  std::vector<uint32_t> runLengths;
+  for (uint32_t length = 0; length <= 33; ++length) runLengths.push_back(length);
+  for (uint32_t length : {63u, 64u, 65u, 1023u, 1024u, 1025u, 2047u, 2048u, 2049u}) runLengths.push_back(length);
+  for (const char *fill : fills)
+    for (const char *unit : runUnits)
+      for (const char *behind : behinds)
+        for (uint32_t edge : edges)
+          for (uint32_t runLength : runLengths)
+            for (int endsAt : {-1, 0, 1, 2}) {
+              /* The run ends just before, at or after the edge, or begins at it. */
+              const uint32_t runEnd = endsAt == 2 ? edge + runLength : edge + endsAt;
+              if (runEnd < runLength + 1) continue;
+              LongWalkText walkText;
+              std::string &text = walkText.text;
+              while (text.size() < runEnd - runLength) text += fill;
+              text.resize(runEnd - runLength);
+              while (text.size() < runEnd) text += unit;
+              text.resize(runEnd);
+              text += behind;
+              while (text.size() < 4300) text += fill;
+              walkText.places = {runEnd - runLength, runEnd, edge};
+              ExpectLongWalksLikeSingleSteps(walkText, false);
+              if (HasFatalFailure()) return;
+            }
+  /* Texts of every length around the edges, ending in a lone lead byte or
+  ** a whole character, over fills of either parity, between guard pages. */
+  for (const char *fill : {"a", "\x82\xA0", "\x88\x9F", "a\x88\x9F", "\x88"})
+    for (uint32_t edge : {32u, 64u, 1024u, 2048u, 4096u})
+      for (uint32_t length = edge - 3; length <= edge + 3; ++length)
+        for (const char *last : {"", "\x88"}) {
+          LongWalkText walkText;
+          std::string &text = walkText.text;
+          while (text.size() + strlen(last) < length) text += fill;
+          text.resize(length - strlen(last));
+          text += last;
+          walkText.places = {length, edge, 1024, 2048};
+          ExpectLongWalksLikeSingleSteps(walkText, true);
+          if (HasFatalFailure()) return;
+        }
 }
 
 /* Bytes that make walks and searches go wrong when a rule is off: letters

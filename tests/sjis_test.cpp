@@ -1,4 +1,5 @@
-/* What a character is, the walks over characters, and the character starts learnt from behind, on bytes alone. */
+/* What a character is, the walks over characters, the second bytes of a block from its pair bits, and the character
+** starts learnt from behind, on bytes alone. */
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/blocks.h"
 #include "common/sjis.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/test_bytes.h"
@@ -181,4 +183,78 @@ TEST(SjisCharStarts, FromBehindAgreeWithTheSplitFromTheStart) {
     ExpectStartsFromBehind(text);
     if (HasFatalFailure()) return;
   }
+}
+
+/*
+** The second bytes of a block from its pair bits and the carry, in the
+** count's form and in the searches', against a reading of the bits one
+** place at a time: from the first byte (or the
+** second, when the carry says the first ends a character begun before), a
+** place whose pair bit is set takes the next byte. Bit patterns of every
+** kind: every pattern of the low 16 bits under fixed high bits, runs of
+** set bits of every length at every start, and random words; for 32-bit
+** and 64-bit blocks, since the vector blocks and the native word blocks
+** differ in width.
+*/
+template <typename Bits>
+void ExpectSecondBytesAsReadInTurn(Bits pairs) {
+  const uint32_t kWidth = 8 * sizeof(Bits);
+  for (uint32_t carryIn = 0; carryIn <= 1; ++carryIn) {
+    Bits wanted = 0;
+    uint32_t wantedBehind = 0;
+    uint32_t place = 0;
+    if (carryIn != 0) {
+      wanted |= 1;
+      place = 1;
+    }
+    while (place < kWidth) {
+      if ((pairs >> place & 1) == 0) {
+        ++place;
+        continue;
+      }
+      if (place + 1 < kWidth)
+        wanted |= Bits(1) << (place + 1);
+      else
+        wantedBehind = 1;
+      place += 2;
+    }
+    uint32_t carry = carryIn;
+    const Bits seconds = SecondBytesCarried(pairs, &carry);
+    ASSERT_EQ(seconds, wanted) << std::hex << "pairs " << +pairs << " carry " << carryIn;
+    ASSERT_EQ(carry, wantedBehind) << std::hex << "pairs " << +pairs << " carry " << carryIn;
+    const SecondByteBits<Bits> found = SecondBytesOf(pairs, carryIn);
+    ASSERT_EQ(found.inside, wanted) << std::hex << "pairs " << +pairs << " second byte first " << carryIn;
+    ASSERT_EQ(found.behind, wantedBehind) << std::hex << "pairs " << +pairs << " second byte first " << carryIn;
+  }
+}
+
+template <typename Bits>
+void ExpectSecondBytesOnEveryKindOfPattern() {
+  const uint32_t kWidth = 8 * sizeof(Bits);
+  for (Bits high : {Bits(0), ~Bits(0), ~Bits(0) / 3, ~Bits(0) / 3 << 1})
+    for (uint32_t low = 0; low < (1u << 16); ++low) {
+      ExpectSecondBytesAsReadInTurn<Bits>((high & ~Bits(0xFFFF)) | low);
+      ExpectSecondBytesAsReadInTurn<Bits>(static_cast<Bits>(static_cast<Bits>(low) << (kWidth - 16)) |
+                                          (high & (~Bits(0) >> 16)));
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  for (uint32_t start = 0; start < kWidth; ++start)
+    for (uint32_t length = 1; start + length <= kWidth; ++length) {
+      const Bits run = (length == kWidth ? ~Bits(0) : (Bits(1) << length) - 1) << start;
+      ExpectSecondBytesAsReadInTurn<Bits>(run);
+      ExpectSecondBytesAsReadInTurn<Bits>(static_cast<Bits>(~run));
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  uint32_t seed = 77;
+  for (int round = 0; round < 20000; ++round) {
+    Bits pairs = 0;
+    for (uint32_t part = 0; part < sizeof(Bits); part += 2) pairs = pairs << 16 | (NextRandom(&seed) & 0xFFFF);
+    ExpectSecondBytesAsReadInTurn<Bits>(pairs);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+TEST(SecondBytes, AgreeWithReadingThePairsInTurn) {
+  ExpectSecondBytesOnEveryKindOfPattern<uint32_t>();
+  ExpectSecondBytesOnEveryKindOfPattern<uint64_t>();
 }
