@@ -3,7 +3,8 @@
 ** test forces, the budgets it shrinks or lifts, the hand-over to the eager
 ** character check it forces or forbids, the start in Two-Way, and the
 ** tallies of comparisons and of bytes read back that the tests hold to a
-** linear bound. The product compiles each of them to its built value and
+** linear bound, and the allocator that counts a method's requests for a
+** buffer and can refuse them. The product compiles each of them to its built value and
 ** keeps no tally: its objects hold no hook at all.
 **
 **   KEL_TEST_HOOKS          the test build: every switch set at run time
@@ -32,6 +33,16 @@ extern EngineHooks gEngineHooks;
 
 /* From now on, path; the caller has checked that the processor runs it. */
 void ForceCodePath(CodePath path);
+
+/* What the result buffers (text/result_buffer.h) were asked for, and
+** whether the heap is to refuse them. */
+struct AllocatorHooks {
+  int32_t refuses;        /* nonzero: every request answered null */
+  uint32_t requests;      /* requests so far, refused ones included */
+  uint32_t releases;      /* buffers given back so far */
+  uint32_t lastByteCount; /* the size of the last request */
+};
+extern AllocatorHooks gAllocatorHooks;
 #endif
 
 /* The path a build fixes, or kCodePaths for the processor's choice. */
