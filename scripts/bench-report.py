@@ -230,7 +230,34 @@ TEXT_TARGETS = [
     ('… against an `_mbsstr` loop', 'next-all', 'kel_NextInStrB', 'mbcs', ''),
     ('`kel_InStrRev`, its only match near the start, against `kel_InStr`, its only match near the end', 'rev',
      'kel_InStrRev', 'kel_InStr', 'at least 0.8×'),
+    ('`kel_ReplaceAll` of する with した over the dictionary, against decoding, replacing in the wide text and '
+     'encoding back', 'replace-common', 'kel_ReplaceAll', 'decode, replace, encode', 'at least 5×'),
+    ('… against a `kel_NextInStrB` loop that sizes the result, a second that fills one buffer, one build',
+     'replace-common', 'kel_ReplaceAll', 'kel_NextInStrB loop', 'at least 0.8×'),
+    ('… against one buffer of the result\'s length and one build alone, what any such replace pays',
+     'replace-common', 'kel_ReplaceAll', 'one buffer and one build', ''),
+    ('`kel_ReplaceAll` of a rare word (醤油 with 正油), against decoding, replacing and encoding back',
+     'replace-rare', 'kel_ReplaceAll', 'decode, replace, encode', 'at least 5×'),
+    ('… against the `kel_NextInStrB` loop', 'replace-rare', 'kel_ReplaceAll', 'kel_NextInStrB loop', 'at least 0.8×'),
 ]
+
+
+def per_byte_lines(case):
+    """A sweep whose contenders are named "WHAT SIZE": each one's time per byte against its smallest size's,
+    by the median ratio of samples taken a moment apart; within 1.5× is linear."""
+    lines = ['', f'{case.title}:', '', '| contender | time per byte | against its smallest size |', '|---|---|---|']
+    smallest = {}
+    for entry in case.contenders:
+        what, _, size_name = entry.name.rpartition(' MiB')[0].rpartition(' ')
+        mebibytes = int(size_name) if size_name.isdigit() else 0
+        if not mebibytes or entry.error:
+            continue
+        first = smallest.setdefault(what, (entry.name, mebibytes))
+        ratio = 1.0 if first[0] == entry.name else case.ratios.get((first[0], entry.name))
+        against = ratio * first[1] / mebibytes if ratio else None
+        lines.append(f'| {entry.name} | {entry.seconds / (mebibytes << 20) * 1e9:.3g} ns/byte | '
+                     f'{f"{against:.2f}×" if against else ""} |')
+    return lines
 
 
 def text_lines(cases):
@@ -273,6 +300,9 @@ def text_lines(cases):
         for size_name, cells in rows.items():
             lines.append(f'| {size_name} | ' + ' | '.join(cells) + ' |')
         lines.append(f'| largest over smallest | | {spreads.get("kel_Len", "")} | | {spreads.get("kel_InStrRev", "")} |')
+    for case_id in ('replace-leads', 'replace-ab'):
+        if case_id in by_id:
+            lines += per_byte_lines(by_id[case_id])
     loops = sorted((case for case in cases if case.id.startswith('leads-loop-')), key=nominal_size)
     if loops:
         lines += ['', 'The `kel_NextInStrB` loop for 亜 over the same text reads back over the run before each '
