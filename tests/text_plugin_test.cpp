@@ -320,16 +320,20 @@ TEST_F(TextMethods, ReplaceAllGivesANullHandleWithoutTheBuildEntry) {
 struct HookedTextPlugin {
   TextPluginMethods methods;
   AllocatorHooks *allocator;
+  EngineHooks *engine;
 };
 
-HookedTextPlugin LoadHookedTextPlugin() {
+HookedTextPlugin LoadHookedTextPlugin(const PluginVariant *variant = nullptr) {
   HookedTextPlugin hooked = {};
-  hooked.methods = LoadTextPlugin(HookedName(kTextPluginName).c_str(), true);
+  hooked.methods = LoadTextPlugin(HookedName(kTextPluginName).c_str(), true, variant);
   EXPECT_GE(hooked.methods.plugin, 0) << hooked.methods.error;
   if (hooked.methods.plugin < 0) return hooked;
   void *exported = HostPluginExport(hooked.methods.plugin, "KelAllocatorHooks");
   EXPECT_NE(exported, nullptr);
   if (exported != nullptr) hooked.allocator = reinterpret_cast<AllocatorHooksFunction>(exported)();
+  void *engine = HostPluginExport(hooked.methods.plugin, "KelEngineHooks");
+  EXPECT_NE(engine, nullptr);
+  if (engine != nullptr) hooked.engine = reinterpret_cast<EngineHooksFunction>(engine)();
   return hooked;
 }
 
@@ -388,6 +392,46 @@ TEST_F(TextMethods, ReplaceAllGivesTheNullHandleWhenTheHeapRefuses) {
   EXPECT_EQ(HostStringBytes(hooked.methods.replaceAll(source, source, HostNewString(""))), "");
   hooked.allocator->refuses = 0;
   EXPECT_EQ(HostStringBytes(hooked.methods.replaceAll(source, find, replacement)), "C:/\x95\x5C/a.txt");
+}
+
+/*
+** A replace costs time linear in the text whatever the find: with every
+** search in Two-Way, which tallies each comparison it makes, the
+** comparisons per byte stay the same from 64 KiB to 1 MiB, on 亜 alone
+** (every character replaced, and 汕, whose byte matches fall on every
+** second byte) and on ab repeated (acab, absent, and every ab removed). A
+** pass that searched again from anywhere but the last match's end would
+** compare the same bytes again and again.
+*/
+TEST_F(TextMethods, ReplaceAllComparesLinearly) {
+  const PluginVariant twoWayAlone = {"twoway", -1, kTwoWayAlone};
+  HookedTextPlugin hooked = LoadHookedTextPlugin(&twoWayAlone);
+  ASSERT_NE(hooked.engine, nullptr);
+  struct LinearCase {
+    std::string unit, find, replacement;
+  };
+  const LinearCase cases[] = {
+      {"\x88\x9F", "\x88\x9F", "x"}, {"\x88\x9F", "\x9F\x88", "x"}, {"ab", "acab", "X"}, {"ab", "ab", ""}};
+  for (const LinearCase &testCase : cases) {
+    double perByte[2] = {0, 0};
+    const size_t sizes[2] = {size_t(64) << 10, size_t(1) << 20};
+    for (int index = 0; index < 2; ++index) {
+      std::string text;
+      while (text.size() < sizes[index]) text += testCase.unit;
+      HostString source = HostNewString(text), find = HostNewString(testCase.find);
+      HostString replacement = HostNewString(testCase.replacement);
+      hooked.engine->comparisons = 0;
+      HostReleaseString(hooked.methods.replaceAll(source, find, replacement));
+      perByte[index] = static_cast<double>(hooked.engine->comparisons) / static_cast<double>(text.size());
+      HostReleaseStrings();
+    }
+    EXPECT_GT(perByte[0], 0) << "no comparison was tallied";
+    EXPECT_LE(perByte[1], 1.5 * perByte[0])
+        << Hex(testCase.find) << " in " << Hex(testCase.unit) << " repeated: " << perByte[0]
+        << " comparisons a byte at " << sizes[0] << " bytes, " << perByte[1] << " at " << sizes[1];
+    printf("kel_ReplaceAll of %s in %s repeated: %.3g, then %.3g comparisons a byte\n", Hex(testCase.find).c_str(),
+           Hex(testCase.unit).c_str(), perByte[0], perByte[1]);
+  }
 }
 
 /*

@@ -31,3 +31,5 @@ KEL_EXPORT void KEL_CDECL KelSetTestHooks(int32_t path, int32_t budget) {
 }
 
 KEL_EXPORT AllocatorHooks *KEL_CDECL KelAllocatorHooks(void) { return &gAllocatorHooks; }
+
+KEL_EXPORT EngineHooks *KEL_CDECL KelEngineHooks(void) { return &gEngineHooks; }

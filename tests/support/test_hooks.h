@@ -41,4 +41,8 @@ typedef void(KEL_CDECL *SetTestHooksFunction)(int32_t path, int32_t budget);
 KEL_EXPORT AllocatorHooks *KEL_CDECL KelAllocatorHooks(void);
 typedef AllocatorHooks *(KEL_CDECL *AllocatorHooksFunction)(void);
 
+/* The engine's switches and tallies of a loaded test plug-in, likewise. */
+KEL_EXPORT EngineHooks *KEL_CDECL KelEngineHooks(void);
+typedef EngineHooks *(KEL_CDECL *EngineHooksFunction)(void);
+
 #endif
