@@ -7,7 +7,7 @@
 # in the host's process. So a Win32 plug-in is linked without the C
 # runtime's start-up files and without any default library: entry point 0
 # (the loader then calls nothing at attach or detach), the memory functions
-# from msvcrt.dll, and libgcc's arithmetic helpers linked in from the static
+# from msvcrt.dll, the process heap's from KERNEL32.dll, and libgcc's arithmetic helpers linked in from the static
 # archive. Anything else the code comes to need (a guard for a function-local
 # static, __cxa_*, a TLS helper) then fails to link instead of slipping in.
 #
@@ -84,7 +84,7 @@ list(FILTER KEL_AVX2_SOURCES INCLUDE REGEX "_avx2[.]cpp$")
 set(KEL_PLUGINS KelInStr KelMid KelText)
 set(KEL_METHODS_KelInStr ${CMAKE_SOURCE_DIR}/search/search_methods.cpp)
 set(KEL_METHODS_KelMid ${CMAKE_SOURCE_DIR}/substring/substring_methods.cpp)
-set(KEL_METHODS_KelText ${CMAKE_SOURCE_DIR}/text/text_methods.cpp)
+set(KEL_METHODS_KelText ${CMAKE_SOURCE_DIR}/text/text_methods.cpp ${CMAKE_SOURCE_DIR}/text/result_buffer.cpp)
 set(KEL_CORES_KelInStr kel_common kel_engine)
 set(KEL_CORES_KelMid kel_common)
 set(KEL_CORES_KelText kel_common kel_engine)
@@ -139,7 +139,7 @@ function(kel_link_without_startup target)
   # default library; an entry point of 0 tells the loader there is nothing
   # to call. -s and no timestamp keep the DLL byte-for-byte reproducible.
   target_link_options(${target} PRIVATE -nostdlib -Wl,--entry=0 -s -Wl,--no-insert-timestamp -Wl,--gc-sections)
-  target_link_libraries(${target} PRIVATE msvcrt gcc)
+  target_link_libraries(${target} PRIVATE msvcrt kernel32 gcc)
 endfunction()
 
 function(kel_add_plugin target output_name)

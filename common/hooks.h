@@ -3,7 +3,8 @@
 ** test forces, the budgets it shrinks or lifts, the hand-over to the eager
 ** character check it forces or forbids, the start in Two-Way, and the
 ** tallies of comparisons and of bytes read back that the tests hold to a
-** linear bound. The product compiles each of them to its built value and
+** linear bound, and the allocator that counts a method's requests for a
+** buffer and can refuse them. The product compiles each of them to its built value and
 ** keeps no tally: its objects hold no hook at all.
 **
 **   KEL_TEST_HOOKS          the test build: every switch set at run time
@@ -19,7 +20,8 @@
 
 #include "common/code_paths.h"
 
-#ifdef KEL_TEST_HOOKS
+/* The records behind the test build's switches and tallies; only the test
+** build holds one of each. */
 struct EngineHooks {
   bool startWithTwoWay; /* go to Two-Way at once */
   int64_t workSlack;    /* when not negative, the comparisons' start */
@@ -28,7 +30,19 @@ struct EngineHooks {
   uint64_t comparisons; /* the comparisons of all searches so far */
   uint64_t readBack;    /* the bytes read back to tell character starts, so far */
 };
+
+/* What the result buffers (text/result_buffer.h) were asked for, and
+** whether the heap is to refuse them. */
+struct AllocatorHooks {
+  int32_t refuses;        /* nonzero: every request answered null */
+  uint32_t requests;      /* requests so far, refused ones included */
+  uint32_t releases;      /* buffers given back so far */
+  uint32_t lastByteCount; /* the size of the last request */
+};
+
+#ifdef KEL_TEST_HOOKS
 extern EngineHooks gEngineHooks;
+extern AllocatorHooks gAllocatorHooks;
 
 /* From now on, path; the caller has checked that the processor runs it. */
 void ForceCodePath(CodePath path);

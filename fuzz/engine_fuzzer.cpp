@@ -6,7 +6,8 @@
 ** byte-by-byte search; the split into characters and the character walks
 ** against the reference model's split, and the character starts learnt
 ** from behind too; both searches and the text plug-in's searches (from the
-** end, and from a byte) against the model's answers. Texts are copied into blocks of exactly their
+** end, and from a byte) against the model's answers, and one prepared find
+** reused for every match of a replace against a loop of separate searches. Texts are copied into blocks of exactly their
 ** length, so a read one byte past the end is caught.
 **
 ** Input: a header of six bytes (flags, find length, and four selectors for
@@ -257,6 +258,46 @@ static void CheckTextSearches(const std::string &text, const std::string &find, 
   }
 }
 
+/*
+** The matches that kel_ReplaceAll takes, left to right without overlap,
+** searched as it searches them: one prepared find for every search, each
+** from the end of the match before (by bytes where the strategy allows),
+** against a loop of the model's kel_NextInStrB, each call on its own.
+*/
+static void CheckOnePreparedFind(const std::string &text, const std::string &find) {
+  if (text.empty() || find.empty() || find.size() > text.size()) return;
+  const std::unique_ptr<uint8_t[]> textCopy = ExactCopy(text);
+  const std::unique_ptr<uint8_t[]> findCopy = ExactCopy(find);
+  const uint32_t length = static_cast<uint32_t>(text.size()), findLength = static_cast<uint32_t>(find.size());
+  for (int16_t checkType : {0, 2}) {
+    PreparedFind prepared;
+    PrepareFind(&prepared, StrategyFor(findCopy.get(), findLength, checkType == 0), findCopy.get(), findLength);
+    std::vector<int32_t> got, wanted;
+    for (uint32_t from = 0; findLength <= length - from;) {
+      const uint32_t match = prepared.strategy == ExactUnaligned
+                                 ? FindBytes(&prepared, textCopy.get(), length, from)
+                                 : FindChars(&prepared, textCopy.get(), length, from).position;
+      if (match == length) break;
+      got.push_back(static_cast<int32_t>(match) + 1);
+      /* A match ends on a character end unless the find's last byte is a
+      ** lead byte standing alone that pairs in the text; then the next
+      ** character start is one byte on. */
+      from = SjisCharStartAtOrAfter(textCopy.get(), length, match + findLength);
+    }
+    for (int32_t start = 1; start >= 1 && static_cast<size_t>(start) <= text.size();) {
+      ModelSearchState state = {checkType};
+      const int32_t next = ModelNextInStrB(&state, start, &text, &find);
+      if (next == 0) break;
+      wanted.push_back(next);
+      start = next + static_cast<int32_t>(findLength);
+    }
+    if (got != wanted)
+      Disagree("one prepared find, reused from each match's end, with check type " + std::to_string(checkType) +
+                   " finds " + std::to_string(got.size()) + " matches, the model " + std::to_string(wanted.size()),
+               text, find);
+  }
+}
+
 /* Starts and counts near the text's character and byte counts, or anywhere. */
 static int32_t Position(uint8_t selector, const std::string &text) {
   const int32_t chars = static_cast<int32_t>(ModelSplit(text).size());
@@ -298,6 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       CheckCharSearch(text, find, Position(header[0], text));
       CheckByteSearch(text, find, Position(header[0], text));
       CheckTextSearches(text, find, Position(header[0], text));
+      CheckOnePreparedFind(text, find);
     }
   }
   SetTestHooks(ChosenCodePath(), kBudgetAsBuilt);

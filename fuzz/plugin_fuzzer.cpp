@@ -1,5 +1,5 @@
 /*
-** The fifteen methods through the real plug-in boundary, against the
+** The sixteen methods through the real plug-in boundary, against the
 ** reference model. Each input is decoded into a run of calls; every call
 ** goes through our stand-in host (texts end right before an inaccessible
 ** page) into each loaded instance of the plug-ins, and its result, the host
@@ -14,12 +14,13 @@
 ** Two-Way at once.
 **
 ** Input format, read front to back (missing bytes read as 0):
-**   call     := method byte (mod 15, in the order the plug-ins register
+**   call     := method byte (mod 16, in the order the plug-ins register
 **               their methods: kel_InStrCheckType, kel_InStr,
 **               kel_StartInStr, kel_InStrB, kel_StartInStrB, kel_Mid,
 **               kel_MidB, kel_LenMid, kel_LenMidB, kel_TextCheckType,
 **               kel_Len, kel_InStrRev, kel_StartInStrRev, kel_NextInStrB,
-**               kel_CutB), then the method's texts (Source, find) and then
+**               kel_CutB, kel_ReplaceAll), then the method's texts (Source,
+**               find, replacement) and then
 **               its numbers (Type, or Start and Length), so that a
 **               position can be chosen for the text it applies to; at most
 **               64 calls
@@ -66,6 +67,8 @@ struct Call {
   std::string source;
   bool findNull;
   std::string find;
+  bool replacementNull;
+  std::string replacement;
 };
 
 /* ---- Loading --------------------------------------------------------------------- */
@@ -217,8 +220,15 @@ static int32_t NextType(Reader *reader) {
 }
 
 static Call NextCall(Reader *reader, std::vector<std::string> *pool) {
-  Call call = {
-      static_cast<PluginMethod>(NextByte(reader) % kPluginMethodCount), 0, 0, true, std::string(), true, std::string()};
+  Call call = {static_cast<PluginMethod>(NextByte(reader) % kPluginMethodCount),
+               0,
+               0,
+               true,
+               std::string(),
+               true,
+               std::string(),
+               true,
+               std::string()};
   if (IsCheckType(call.method)) {
     call.number = NextType(reader);
     return call;
@@ -226,6 +236,7 @@ static Call NextCall(Reader *reader, std::vector<std::string> *pool) {
   call.sourceNull = !NextText(reader, pool, &call.source);
   const std::string *source = call.sourceNull ? nullptr : &call.source;
   if (TakesFind(call.method)) call.findNull = !NextText(reader, pool, &call.find);
+  if (TakesReplacement(call.method)) call.replacementNull = !NextText(reader, pool, &call.replacement);
   if (TakesStart(call.method)) call.number = NextPosition(reader, source);
   if (TakesLength(call.method)) call.length = NextPosition(reader, source);
   return call;
@@ -245,6 +256,8 @@ static std::string Describe(const Call &call) {
   if (TakesStart(call.method) && !IsCut(call.method)) text += "Start " + Integer(call.number) + ", ";
   text += "Source " + (call.sourceNull ? std::string("null") : Hex(call.source));
   if (TakesFind(call.method)) text += ", find " + (call.findNull ? std::string("null") : Hex(call.find));
+  if (TakesReplacement(call.method))
+    text += ", replacement " + (call.replacementNull ? std::string("null") : Hex(call.replacement));
   if (IsCut(call.method)) text += ", Start " + Integer(call.number);
   if (TakesLength(call.method)) text += ", Length " + Integer(call.length);
   return text + ")";
@@ -257,6 +270,7 @@ struct Answer {
   int32_t number;
   std::string text;
   bool locks;
+  bool replaced; /* kel_ReplaceAll replaced a match, so builds from its buffer */
 };
 
 struct ModelStates {
@@ -270,7 +284,7 @@ static Answer ModelAnswer(const Call &call, ModelStates *states) {
   ModelSearchState *model = &states->search, *textModel = &states->text;
   const std::string *source = call.sourceNull ? nullptr : &call.source;
   const std::string *find = call.findNull ? nullptr : &call.find;
-  Answer answer = {0, std::string(), false};
+  Answer answer = {0, std::string(), false, false};
   switch (call.method) {
     case kCheckType: ModelInStrCheckType(model, call.number); break;
     case kInStr:
@@ -301,6 +315,14 @@ static Answer ModelAnswer(const Call &call, ModelStates *states) {
       answer.locks = ModelNextInStrBLocks(call.number, source, find);
       answer.number = ModelNextInStrB(textModel, call.number, source, find);
       break;
+    case kReplaceAll: {
+      const ModelReplaced replaced =
+          ModelReplaceAll(textModel, source, find, call.replacementNull ? nullptr : &call.replacement);
+      answer.text = replaced.bytes;
+      answer.locks = replaced.locks;
+      answer.replaced = replaced.replaced;
+      break;
+    }
     default: answer.text = ModelCutB(source, call.number, call.length); break;
   }
   return answer;
@@ -320,11 +342,11 @@ static void PrintCalls(const std::vector<Call> &calls) {
     std::string line = Describe(call);
     if (IsCheckType(call.method))
       line += ", check type " + std::to_string(model.checkType);
-    else if (IsCut(call.method))
+    else if (IsCut(call.method) || call.method == kReplaceAll)
       line += " -> " + Hex(answer.text);
     else
       line += " -> " + std::to_string(answer.number);
-    if (IsCharacterWiseSearch(call.method) || IsTextSearch(call.method))
+    if (IsCharacterWiseSearch(call.method) || IsTextSearch(call.method) || call.method == kReplaceAll)
       line += ", check type " + std::to_string(before) + " -> " + std::to_string(model.checkType);
     fprintf(stderr, "  %3zu. %s\n", index + 1, line.c_str());
   }
@@ -346,8 +368,19 @@ static void PrintCalls(const std::vector<Call> &calls) {
 static void RunTextCall(const std::vector<Call> &calls, const Answer &expected, HostString sourceHandle,
                         HostString findHandle) {
   const Call &call = calls.back();
+  HostString replacementHandle = call.replacementNull ? nullptr : HostNewString(call.replacement);
   for (const TextPluginMethods &instance : gTextInstances) {
     HostClearEvents();
+    if (call.method == kReplaceAll) {
+      HostString result = instance.replaceAll(sourceHandle, findHandle, replacementHandle);
+      const std::string got = HostStringBytes(result);
+      if (got != expected.text)
+        Disagree(calls, instance.baseName, "the model says " + Hex(expected.text) + ", the plug-in gave " + Hex(got));
+      const std::string problem = ReplaceFrameProblem(sourceHandle, findHandle, replacementHandle, result, true,
+                                                      !expected.replaced, static_cast<int32_t>(expected.text.size()));
+      if (!problem.empty()) Disagree(calls, instance.baseName, "the plug-in " + problem);
+      continue;
+    }
     if (call.method == kCutB) {
       HostString result = instance.cutB(sourceHandle, call.number, call.length);
       const std::string got = HostStringBytes(result);

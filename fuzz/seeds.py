@@ -34,7 +34,7 @@ HIGH_NON_LEAD = b"\x80\xa0\xfd\xfe\xff"
 
 # Method bytes, in the order the plug-ins register their methods.
 CHECK_TYPE, IN_STR, START_IN_STR, IN_STR_B, START_IN_STR_B, MID, MID_B, LEN_MID, LEN_MID_B = range(9)
-TEXT_CHECK_TYPE, LEN, IN_STR_REV, START_IN_STR_REV, NEXT_IN_STR_B, CUT_B = range(9, 15)
+TEXT_CHECK_TYPE, LEN, IN_STR_REV, START_IN_STR_REV, NEXT_IN_STR_B, CUT_B, REPLACE_ALL = range(9, 16)
 TYPES = [0, 1, 2, -1, 65536, 65537, 65538, -65536, 32767, -32768, 0x18000]
 
 
@@ -94,7 +94,7 @@ def text_check_type(value):
 
 def call(method, *arguments):
     """One call: the method byte, then its texts and positions in the order the fuzzer reads them
-    (Source, find, Start, Length)."""
+    (Source, find, replacement, Start, Length)."""
     return bytes([method]) + b"".join(arguments)
 
 
@@ -226,6 +226,23 @@ PLUGIN_SEEDS = {
                       call(NEXT_IN_STR_B, text(b"abc"), text(b"a"), BYTES_PLUS_ONE),
                       call(START_IN_STR_REV, text(b"abc"), text(b"a"), ZERO), call(LEN, null()),
                       call(CUT_B, null(), ONE, ONE), call(CUT_B, empty(), ONE, MAX))),
+    # Replacing: the separator after 表 and not its second byte, matches ending on a lead byte
+    # passed over, a replacement that pairs with the byte before it, and runs of 亜.
+    "text-replace": every_text_check_type(
+        call(REPLACE_ALL, text(PATH), text(b"\\"), text(b"/"))
+        + call(REPLACE_ALL, text(SO + b"\x81\x5b\x83\x58\\" + SO), text(SO), text(A_KATA))
+        + call(REPLACE_ALL, text(b"Abc abc ABC"), text(b"abc"), empty())
+        + call(REPLACE_ALL, text(HYOU), text(b"\x95"), text(b"x"))
+        + call(REPLACE_ALL, text(b"A" + HYOU + b"a\x95"), text(b"a\x95"), null())
+        + call(REPLACE_ALL, text(b"\x82 "), text(b" "), text(b"`"))
+        + call(REPLACE_ALL, text(b"aaaa"), text(b"aa"), text(b"aaa"))
+        + call(REPLACE_ALL, repeated(b"\x88\x9f", 64), text(b"\x88\x9f"), text(b"x"))
+        + call(REPLACE_ALL, repeated(b"\x88\x9f", 64), text(b"\x9f\x88"), text(b"x"))
+        + call(REPLACE_ALL, repeated(b"\x88\x9f", 64), text(b"\x88"), text(b"x"))
+        + call(REPLACE_ALL, repeated(b"ab", 64), text(b"acab"), text(b"X"))
+        + call(REPLACE_ALL, repeated(b"ab", 64), text(b"ab"), empty())
+        + call(REPLACE_ALL, null(), text(b"a"), text(b"b")) + call(REPLACE_ALL, text(b"a"), null(), text(b"b"))
+        + call(REPLACE_ALL, text(b"abc"), empty(), text(b"b")) + call(IN_STR_REV, text(b"ABC"), text(b"b"))),
     # The check type's low 16 bits and sign.
     "check-types": b"".join(
         check_type(value) + call(IN_STR, text(b"ABC"), text(b"b")) + call(IN_STR, text(b"ABC"), text(b"b"))

@@ -10,9 +10,10 @@
 ** A long run of calls with every lock undone and no string built that was
 ** not handed back (LeakSanitizer watches the plug-ins' own memory natively).
 **
-** A host with no resolver at all. (That the plug-ins allocate nothing is
-** shown on their links: neither the DLLs nor the native modules import an
-** allocator; scripts/check-dll and scripts/check-imports.)
+** A host with no resolver at all. (That the plug-ins allocate nothing but
+** kel_ReplaceAll's one buffer is shown on their links: scripts/check-dll
+** and scripts/check-imports; the refused buffer is tested with the plug-in,
+** through the test build's allocator.)
 */
 #include <gtest/gtest.h>
 
@@ -26,7 +27,6 @@
 #include "tests/support/host_fixture.h"
 #include "tests/support/plugin_calls.h"
 #include "tests/support/test_bytes.h"
-
 
 namespace {
 
@@ -70,8 +70,10 @@ const SubstringCall kSubstringCalls[] = {
 /* clang-format on */
 
 /* The text plug-in's calls: its three searches past their argument checks
-** (so each locks and unlocks both strings), kel_Len and kel_CutB; the
-** number is Start, or kel_CutB's Start with length its Length. */
+** (so each locks and unlocks both strings), kel_Len, kel_CutB and
+** kel_ReplaceAll (which locks and unlocks its three strings, and replaces
+** with kTextReplacement); the number is Start, or kel_CutB's Start with
+** length its Length. */
 struct TextCall {
   PluginMethod method;
   int32_t checkType;
@@ -90,7 +92,11 @@ const TextCall kTextCalls[] = {
     {kLen, 0, 0, "\x93\xFA\x96\x7B", "", 0},
     {kCutB, 0, 2, "a\x82\xA0" "b", "", 2},
     {kCutB, 0, 2, "a\x82\xA0" "b", "", 1},
+    {kReplaceAll, 0, 0, "C:\\\x95\x5C\\a.txt", "\\", 0},   /* replaced, in a buffer */
+    {kReplaceAll, 0, 0, "abc", "d", 0},                      /* nothing replaced, built from the source */
+    {kReplaceAll, 2, 0, "ABCabc", "B", 0},
 };
+const char kTextReplacement[] = "/";
 /* clang-format on */
 
 int32_t RunSearch(const SearchPluginMethods &plugin, const SearchCall &call) {
@@ -106,7 +112,7 @@ int32_t RunSearch(const SearchPluginMethods &plugin, const SearchCall &call) {
 ** an empty one. */
 struct Answers {
   std::vector<int32_t> searches;
-  std::vector<std::string> cuts; /* the substring plug-in's, then kel_CutB's */
+  std::vector<std::string> cuts; /* the substring plug-in's, then kel_CutB's and kel_ReplaceAll's */
   std::vector<bool> nullCuts;
 };
 
@@ -129,6 +135,8 @@ Answers RunCalls(const SearchPluginMethods &search, const SubstringPluginMethods
       HostString source = HostNewString(call.source);
       if (call.method == kCutB)
         NoteCut(&answers, text.cutB(source, call.start, call.length));
+      else if (call.method == kReplaceAll)
+        NoteCut(&answers, text.replaceAll(source, HostNewString(call.find), HostNewString(kTextReplacement)));
       else
         answers.searches.push_back(CallText(text, call.method, call.start, source, HostNewString(call.find)));
       text.checkType(0);
@@ -146,13 +154,13 @@ int CharacterWiseSearchCalls() {
 /* The locks (each undone) and builds that one run of kTextCalls makes. */
 int TextCallLocks() {
   int count = 0;
-  for (const TextCall &call : kTextCalls) count += IsTextSearch(call.method) ? 2 : 1;
+  for (const TextCall &call : kTextCalls) count += IsTextSearch(call.method) ? 2 : call.method == kReplaceAll ? 3 : 1;
   return count;
 }
 
 int TextCallBuilds() {
   int count = 0;
-  for (const TextCall &call : kTextCalls) count += call.method == kCutB;
+  for (const TextCall &call : kTextCalls) count += call.method == kCutB || call.method == kReplaceAll;
   return count;
 }
 
@@ -279,17 +287,17 @@ TEST_F(HostEntryFailures, EachEntryWithheldOrAnsweredNullOnce) {
   }
 }
 
-/* Thousands of calls across all fifteen methods, with null, empty and short
+/* Thousands of calls across all sixteen methods, with null, empty and short
 ** strings and Starts and Lengths at the edges: afterwards no string is left
 ** locked, and the host holds exactly the strings made for the calls plus one
-** result for every substring call. */
+** result for every substring call and every replace that makes one. */
 TEST_F(HostEntryFailures, LongRunLeavesNothingLockedAndNoStringBehind) {
   const SearchPluginMethods search = FreshSearchPlugin();
   const SubstringPluginMethods substring = FreshSubstringPlugin();
   const TextPluginMethods text = FreshTextPlugin();
   ASSERT_NE(search.inStr, nullptr);
   ASSERT_NE(substring.mid, nullptr);
-  ASSERT_NE(text.cutB, nullptr);
+  ASSERT_NE(text.replaceAll, nullptr);
   const std::string texts[] = {"",
                                "a",
                                "A",
@@ -359,6 +367,13 @@ TEST_F(HostEntryFailures, LongRunLeavesNothingLockedAndNoStringBehind) {
             bothFilled && start >= 1 && static_cast<size_t>(start) <= HostStringBytes(source).size() ? 4 : 0;
         break;
       case 14: text.cutB(source, start, length); break;
+      case 15: {
+        HostString replacement = pool[NextRandom(&state) % pool.size()];
+        text.replaceAll(source, find, replacement);
+        ++cuts;
+        expectedEntryCalls += (bothGiven ? 6 : 0) + 1;
+        break;
+      }
     }
     if (IsCut(static_cast<PluginMethod>(method))) {
       ++cuts;
@@ -404,7 +419,7 @@ TEST_F(HostEntryFailures, WithoutAResolverNothingIsFetched) {
   FindMethods(&startedText);
   ASSERT_NE(started.inStr, nullptr);
   ASSERT_NE(startedSubstring.mid, nullptr);
-  ASSERT_NE(startedText.cutB, nullptr);
+  ASSERT_NE(startedText.replaceAll, nullptr);
   HostString source = HostNewString(
       "xA\x82\x41"
       "A\x82\x61");
@@ -417,6 +432,7 @@ TEST_F(HostEntryFailures, WithoutAResolverNothingIsFetched) {
   EXPECT_EQ(startedText.inStrRev(source, find), 4);
   EXPECT_EQ(HostEntryCallCount(), 4u);
   EXPECT_EQ(HostStringBytes(startedText.cutB(source, 5, 3)), "A\x82\x61");
+  EXPECT_EQ(HostStringBytes(startedText.replaceAll(source, find, nullptr)), "xA\x82\x41");
   EXPECT_EQ(HostLockBalance(source), 0);
 }
 

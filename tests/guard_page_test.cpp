@@ -341,6 +341,31 @@ std::string CheckedCutB(const TextPluginMethods &plugin, HostString source, cons
   return HostStringBytes(result);
 }
 
+/* One kel_ReplaceAll call with recording off, held to the model and to its
+** frame: its three strings locked and unlocked, then one build. */
+void CheckedReplaceAll(const TextPluginMethods &plugin, HostString source, HostString find, HostString replacement,
+                       const std::string &text, const std::string &findBytes, const std::string &replacementBytes,
+                       int32_t checkType) {
+  ModelSearchState state = {static_cast<int16_t>(checkType)};
+  plugin.checkType(checkType);
+  const std::string expected = ModelReplaceAll(&state, &text, &findBytes, &replacementBytes).bytes;
+  const size_t callsBefore = HostEntryCallCount();
+  HostString result = plugin.replaceAll(source, find, replacement);
+  ++gCalls;
+  auto label = [&]() {
+    return "kel_ReplaceAll" + Context(text, findBytes) + " by " + Hex(replacementBytes) + " with check type " +
+           std::to_string(checkType);
+  };
+  EXPECT_EQ(Hex(HostStringBytes(result)), Hex(expected)) << label();
+  EXPECT_EQ(HostEntryCallCount() - callsBefore, 7u) << label();
+  EXPECT_EQ(HostLockBalance(source), 0) << label();
+  EXPECT_EQ(HostLockBalance(find), 0) << label();
+  EXPECT_EQ(HostLockBalance(replacement), 0) << label();
+  if (result != nullptr && result != source && result != find && result != replacement) HostReleaseString(result);
+}
+
+const std::string kReplacements[] = {std::string(), std::string("@x\x82")};
+
 void SweepTextMethods(const std::string &text, bool everything) {
   HostString source = HostNewString(text);
   const uint32_t length = static_cast<uint32_t>(text.size());
@@ -361,6 +386,7 @@ void SweepTextMethods(const std::string &text, bool everything) {
           << Label(kCutB, text, start, count);
   }
 
+  const HostString replacements[] = {HostNewString(kReplacements[0]), HostNewString(kReplacements[1])};
   HostSetRecording(false);
   for (const std::string &findBytes : FindsFor(text, starts, everything)) {
     HostString find = HostNewString(findBytes);
@@ -370,6 +396,10 @@ void SweepTextMethods(const std::string &text, bool everything) {
         CheckedTextSearch(plugin, kStartInStrRev, start, source, find, text, findBytes, checkType);
         CheckedTextSearch(plugin, kNextInStrB, start, source, find, text, findBytes, checkType);
       }
+      /* Removed, and replaced by a text that begins with a trail byte and
+      ** ends with a lead byte, which may pair with the bytes around it. */
+      for (size_t index = 0; index < 2; ++index)
+        CheckedReplaceAll(plugin, source, find, replacements[index], text, findBytes, kReplacements[index], checkType);
     }
     EXPECT_EQ(Hex(HostStringBytes(find)), Hex(findBytes)) << "a search changed its find" << Context(text, findBytes);
     if (::testing::Test::HasNonfatalFailure()) break;
@@ -492,7 +522,8 @@ TEST_F(GuardPageSweep, NullHandlesInEveryPosition) {
 }
 
 /* The same for the text plug-in: its searches lock nothing for a null
-** handle, kel_Len locks and unlocks the null handle it was given. */
+** handle, nor does kel_ReplaceAll, which answers a new string with the
+** other's bytes; kel_Len locks and unlocks the null handle it was given. */
 TEST_F(GuardPageSweep, TextMethodsWithNullHandles) {
   const TextPluginMethods &plugin = TextPlugin();
   HostString text = HostNewString("a\x82\xA0");
@@ -508,6 +539,15 @@ TEST_F(GuardPageSweep, TextMethodsWithNullHandles) {
             EXPECT_EQ(CallText(plugin, method, start, source, find), 0) << MethodName(method);
         }
         EXPECT_EQ(HostEntryCallCount(), 0u) << "a text search with a null handle called the host";
+        for (HostString replacement : sources) {
+          HostClearEvents();
+          HostString result = plugin.replaceAll(source, find, replacement);
+          const std::string built = HostStringBytes(result);
+          EXPECT_EQ(Hex(built), Hex(source != nullptr ? HostStringBytes(source) : std::string()));
+          EXPECT_EQ(
+              ReplaceFrameProblem(source, find, replacement, result, true, true, static_cast<int32_t>(built.size())),
+              "");
+        }
       }
   HostClearEvents();
   EXPECT_EQ(plugin.len(nullptr), 0);

@@ -3,8 +3,8 @@
 ** four bytes and every find of up to three over an alphabet that holds one
 ** byte of each kind that the search tells apart, every Start that matters and
 ** the check types 0, 1 and 2, for the search plug-in's and the text
-** plug-in's searches; likewise every substring call, kel_CutB and kel_Len
-** over sources of up to five bytes.
+** plug-in's searches and for kel_ReplaceAll; likewise every substring call,
+** kel_CutB and kel_Len over sources of up to five bytes.
 */
 #include <gtest/gtest.h>
 
@@ -94,10 +94,11 @@ static SmallSearches NewSmallSearches() {
   return small;
 }
 
-/* Each locking call locks and unlocks both strings; nothing else calls the
-** host. */
-static void EndSmallSearches(const SmallSearches &small, size_t lockingCalls) {
-  EXPECT_EQ(HostEntryCallCount(), 4 * lockingCalls);
+/* The host was called entryCalls times in all (each locking search locks
+** and unlocks both strings, nothing else calls the host), and every lock
+** was undone. */
+static void EndSmallSearches(const SmallSearches &small, size_t entryCalls) {
+  EXPECT_EQ(HostEntryCallCount(), entryCalls);
   for (HostString handle : small.sourceHandles) EXPECT_EQ(HostLockBalance(handle), 0);
   for (HostString handle : small.findHandles) EXPECT_EQ(HostLockBalance(handle), 0);
   HostSetRecording(true);
@@ -165,7 +166,7 @@ TEST(ModelAgainstPlugins, EverySmallSearch) {
   }
   EXPECT_EQ(log.count, 0) << "mismatches in all";
   plugin.checkType(0);
-  EndSmallSearches(small, lockingCalls);
+  EndSmallSearches(small, 4 * lockingCalls);
 }
 
 /* The text plug-in's three searches, as the search plug-in's above. */
@@ -233,7 +234,85 @@ TEST(ModelAgainstPlugins, EverySmallTextSearch) {
   }
   EXPECT_EQ(log.count, 0) << "mismatches in all";
   plugin.checkType(0);
-  EndSmallSearches(small, lockingCalls);
+  EndSmallSearches(small, 4 * lockingCalls);
+}
+
+static std::string DescribeCall(const std::string &source, const std::string &find, const std::string *replacement) {
+  return "kel_ReplaceAll(" + Hex(source) + ", " + Hex(find) + ", " + Describe(replacement) + ")";
+}
+
+/* One kel_ReplaceAll call against the model: the bytes, and a new string
+** the host built, never one of the arguments handed back. */
+static void CompareReplace(MismatchLog *log, const TextPluginMethods &plugin, ModelSearchState *model,
+                           const std::string &source, HostString sourceHandle, const std::string &find,
+                           HostString findHandle, const std::string *replacement, HostString replacementHandle) {
+  const int16_t checkType = model->checkType;
+  const std::string expected = ModelReplaceAll(model, &source, &find, replacement).bytes;
+  HostString result = plugin.replaceAll(sourceHandle, findHandle, replacementHandle);
+  const bool isNew = result != nullptr && result != sourceHandle && result != findHandle && result != replacementHandle;
+  const std::string got = HostStringBytes(result);
+  /* The sweeps make a million results: each is let go at once. */
+  if (isNew) HostReleaseString(result);
+  if (isNew && got == expected) return;
+  Mismatch(log, DescribeCall(source, find, replacement) + " with check type " + std::to_string(checkType),
+           Hex(expected),
+           result == nullptr ? "a null handle"
+           : !isNew          ? "an argument handed back"
+                             : Hex(got));
+}
+
+/* kel_ReplaceAll over the same small sources and finds, with a null
+** replacement, one of a letter and one of a lone lead byte (which pairs with
+** the byte after the match), under every check type. */
+TEST(ModelAgainstPlugins, EverySmallReplace) {
+  const TextPluginMethods &plugin = TextPlugin();
+  SmallSearches small = NewSmallSearches();
+  const std::string letter = "x", lead = "\x82";
+  const std::string *replacements[] = {nullptr, &letter, &lead};
+  const HostString replacementHandles[] = {nullptr, HostNewString(letter), HostNewString(lead)};
+  HostClearEvents();
+  MismatchLog log = {0};
+  size_t replaceCalls = 0, lockingCalls = 0;
+  ModelSearchState model = ModelSearchStateAtLoad();
+  for (size_t sourceIndex = 0; sourceIndex < small.sources.size(); ++sourceIndex) {
+    const std::string &source = small.sources[sourceIndex];
+    HostString sourceHandle = small.sourceHandles[sourceIndex];
+    for (size_t findIndex = 0; findIndex < small.finds.size(); ++findIndex) {
+      const std::string &find = small.finds[findIndex];
+      HostString findHandle = small.findHandles[findIndex];
+      for (int32_t checkType : {0, 2})
+        for (size_t index = 0; index < 3; ++index) {
+          plugin.checkType(checkType);
+          ModelInStrCheckType(&model, checkType);
+          CompareReplace(&log, plugin, &model, source, sourceHandle, find, findHandle, replacements[index],
+                         replacementHandles[index]);
+          ++replaceCalls;
+        }
+      /* 1 acts once; the kel_InStrRev behind it shows that it was used up. */
+      plugin.checkType(1);
+      ModelInStrCheckType(&model, 1);
+      CompareReplace(&log, plugin, &model, source, sourceHandle, find, findHandle, &letter, replacementHandles[1]);
+      ++replaceCalls;
+      lockingCalls += ModelSearchLocks(1, &source, &find);
+      CompareNumber(&log, plugin.inStrRev(sourceHandle, findHandle), ModelInStrRev(&model, &source, &find),
+                    "then kel_InStrRev", 1, &source, &find, model.checkType);
+    }
+    /* An empty find copies the source and uses up a 1. */
+    plugin.checkType(1);
+    ModelInStrCheckType(&model, 1);
+    CompareReplace(&log, plugin, &model, source, sourceHandle, small.empty, small.emptyHandle, &letter,
+                   replacementHandles[1]);
+    ++replaceCalls;
+    lockingCalls += ModelSearchLocks(1, &source, &small.finds[1]);
+    CompareNumber(&log, plugin.inStrRev(sourceHandle, small.findHandles[1]),
+                  ModelInStrRev(&model, &source, &small.finds[1]), "then kel_InStrRev", 1, &source, &small.finds[1],
+                  model.checkType);
+  }
+  EXPECT_EQ(log.count, 0) << "mismatches in all";
+  plugin.checkType(0);
+  for (HostString handle : replacementHandles) EXPECT_EQ(HostLockBalance(handle), 0);
+  /* Each replace locks and unlocks its three strings and builds once. */
+  EndSmallSearches(small, 7 * replaceCalls + 4 * lockingCalls);
 }
 
 /* Cutting a text into characters sees three kinds of byte: lead bytes
@@ -403,6 +482,9 @@ TEST(ModelAgainstPlugins, LongerTexts) {
         CompareNumber(&log, text.nextInStrB(start, sourceHandle, findHandle),
                       ModelNextInStrB(&textModel, start, &source, &find), "kel_NextInStrB", start, &source, &find,
                       checkType);
+      const std::string replacement = RandomText(&state, NextRandom(&state) % 3);
+      CompareReplace(&log, text, &textModel, source, sourceHandle, find, findHandle, &replacement,
+                     HostNewString(replacement));
     }
     const int32_t positions[] = {1,
                                  chars,

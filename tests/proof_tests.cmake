@@ -9,11 +9,13 @@ kel_every_path(kel_guard_page_tests)
 # resolver at all.
 kel_plugin_test(kel_failure_path_tests failure_path_test.cpp)
 
-# The plug-ins allocate nothing: no allocator among what the modules import
-# (natively; on Win32 the DLL check compares the whole import list).
+# The plug-ins allocate nothing but KelText's result buffer: no allocator
+# among what the modules import beyond its malloc and free (natively; on
+# Win32 the DLL check compares the whole import list).
+set(KEL_ALLOCATOR_KelText malloc free)
 if(NOT WIN32)
   foreach(plugin ${KEL_PLUGINS})
     add_test(NAME native.no_allocator.${plugin}
-             COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/check-imports $<TARGET_FILE:${plugin}>)
+             COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/check-imports $<TARGET_FILE:${plugin}> ${KEL_ALLOCATOR_${plugin}})
   endforeach()
 endif()

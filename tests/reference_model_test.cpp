@@ -102,6 +102,13 @@ TEST(ReferenceModel, TextMethods) {
   for (const CutCase &testCase : kCutCases)
     EXPECT_EQ(Hex(ModelCutB(&testCase.source, testCase.start, testCase.length)), Hex(testCase.result))
         << "kel_CutB(" << Hex(testCase.source) << ", " << testCase.start << ", " << testCase.length << ")";
+  for (const ReplaceCase &testCase : kReplaceCases) {
+    ModelSearchState state = {static_cast<int16_t>(testCase.checkType)};
+    EXPECT_EQ(Hex(ModelReplaceAll(&state, &testCase.source, &testCase.find, &testCase.replacement).bytes),
+              Hex(testCase.result))
+        << "kel_ReplaceAll(" << Hex(testCase.source) << ", " << Hex(testCase.find) << ", " << Hex(testCase.replacement)
+        << ") with check type " << testCase.checkType;
+  }
   EXPECT_EQ(ModelLen(nullptr), 0);
   EXPECT_EQ(ModelCutB(nullptr, 1, 1), "");
 }

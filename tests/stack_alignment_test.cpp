@@ -111,6 +111,7 @@ TEST_F(ShiftedCalls, TextMethodsAnswerAsCalledPlainly) {
     HostString source;
     const char *find;
   };
+  HostString replacement = HostNewString("\x82\xA0r");
   std::vector<Search> searches;
   for (const char *findText : finds) searches.push_back(Search{source, findText});
   searches.push_back(Search{leadSource, "\x9F\x88"});
@@ -120,6 +121,7 @@ TEST_F(ShiftedCalls, TextMethodsAnswerAsCalledPlainly) {
     const int32_t inStrRev = plugin.inStrRev(search.source, find);
     const int32_t startInStrRev = plugin.startInStrRev(1500, search.source, find);
     const int32_t nextInStrB = plugin.nextInStrB(101, search.source, find);
+    const std::string replaced = Text(reinterpret_cast<uintptr_t>(plugin.replaceAll(search.source, find, replacement)));
     plugin.checkType(1);
     const int32_t exact = plugin.inStrRev(search.source, find);
     for (uint32_t shift : kShifts) {
@@ -134,6 +136,9 @@ TEST_F(ShiftedCalls, TextMethodsAnswerAsCalledPlainly) {
       EXPECT_EQ(
           static_cast<int32_t>(CallShifted(plugin.nextInStrB, shift, Word(101), Word(search.source), Word(find), 3)),
           nextInStrB)
+          << label;
+      EXPECT_EQ(Hex(Text(CallShifted(plugin.replaceAll, shift, Word(search.source), Word(find), Word(replacement), 3))),
+                Hex(replaced))
           << label;
       CallShifted(plugin.checkType, shift, Word(1), 0, 0, 1);
       EXPECT_EQ(static_cast<int32_t>(CallShifted(plugin.inStrRev, shift, Word(search.source), Word(find), 0, 2)), exact)

@@ -3,7 +3,9 @@
 ** hand-worked rows with the frame of every call (what it locks, what it
 ** builds), its own check type, and its searches held to the search
 ** plug-in's: the last match at or before a Start, and every match of a
-** loop, are those that kel_StartInStr finds.
+** loop, are those that kel_StartInStr finds; and kel_ReplaceAll: its rows,
+** its null and empty arguments, the result it cannot make, and the one
+** buffer it takes, seen through the test build's allocator.
 */
 #include <gtest/gtest.h>
 
@@ -15,12 +17,13 @@
 #include "tests/support/plugin_calls.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/test_bytes.h"
+#include "tests/support/test_hooks.h"
 
 namespace {
 
 typedef StandInHostTest TextPluginStart;
 
-TEST_F(TextPluginStart, AnnouncesVersionFiveAndRegistersSixMethodsInOrder) {
+TEST_F(TextPluginStart, AnnouncesVersionFiveAndRegistersSevenMethodsInOrder) {
   const int plugin = FreshTextPlugin().plugin;
   EXPECT_EQ(VersionsOf(plugin), std::vector<int32_t>{5});
   EXPECT_EQ(DeclarationsOf(plugin), TextDeclarations());
@@ -195,6 +198,240 @@ TEST_F(TextMethods, CutBGivesANullHandleWithoutTheBuildEntry) {
   EXPECT_EQ(HostLockBalance(source), 0);
   HostResetEntries();
   EXPECT_EQ(HostStringBytes(plugin.cutB(source, 1, 3)), "a\x82\xA0");
+}
+
+/* One kel_ReplaceAll call, its frame checked against what the model says of
+** it; returns the result's bytes. */
+std::string ReplaceAndCheckFrame(const TextPluginMethods &plugin, const std::string *source, const std::string *find,
+                                 const std::string *replacement, HostString replacementHandle, int32_t checkType) {
+  HostString sourceHandle = source != nullptr ? HostNewString(*source) : nullptr;
+  HostString findHandle = find != nullptr ? HostNewString(*find) : nullptr;
+  ModelSearchState model = {static_cast<int16_t>(checkType)};
+  const ModelReplaced expected =
+      ModelReplaceAll(&model, source, find, replacementHandle != nullptr ? replacement : nullptr);
+  plugin.checkType(checkType);
+  HostClearEvents();
+  HostString result = plugin.replaceAll(sourceHandle, findHandle, replacementHandle);
+  const std::string label = "kel_ReplaceAll(" + (source != nullptr ? Hex(*source) : "null") + ", " +
+                            (find != nullptr ? Hex(*find) : "null") + ", " +
+                            (replacementHandle != nullptr ? Hex(*replacement) : "null") + ")";
+  EXPECT_EQ(ReplaceFrameProblem(sourceHandle, findHandle, replacementHandle, result, true, !expected.replaced,
+                                static_cast<int32_t>(expected.bytes.size())),
+            "")
+      << label << " with check type " << checkType;
+  /* A check type of 1 is used up exactly when the call locks. */
+  EXPECT_EQ(plugin.inStrRev(HostNewString("A"), HostNewString("a")), model.checkType == 0 ? 1 : 0)
+      << label << " with check type " << checkType << " left the check type as it was";
+  return HostStringBytes(result);
+}
+
+TEST_F(TextMethods, ReplaceAllAnswersTheRowsAndBuildsOnce) {
+  const TextPluginMethods &plugin = TextPlugin();
+  for (const ReplaceCase &testCase : kReplaceCases) {
+    HostString replacement = HostNewString(testCase.replacement);
+    const std::string label = "kel_ReplaceAll(" + Hex(testCase.source) + ", " + Hex(testCase.find) + ", " +
+                              Hex(testCase.replacement) + ") with check type " + std::to_string(testCase.checkType);
+    EXPECT_EQ(Hex(ReplaceAndCheckFrame(plugin, &testCase.source, &testCase.find, &testCase.replacement, replacement,
+                                       testCase.checkType)),
+              Hex(testCase.result))
+        << label;
+    if (testCase.replacement.empty()) {
+      EXPECT_EQ(Hex(ReplaceAndCheckFrame(plugin, &testCase.source, &testCase.find, &testCase.replacement, nullptr,
+                                         testCase.checkType)),
+                Hex(testCase.result))
+          << label << ", the replacement null";
+    }
+  }
+}
+
+/* "a" in "aあa" replaced by hand, with "xy" or with nothing. */
+std::string ReplacedByHand(const std::string &source, bool withText) {
+  if (source.empty()) return source;
+  return withText ? "xy\x82\xA0xy" : "\x82\xA0";
+}
+
+/* Null and empty arguments, each with every check type that tells them
+** apart: what is built, what is locked, and whether a 1 is used up. */
+TEST_F(TextMethods, ReplaceAllNullAndEmptyArguments) {
+  const TextPluginMethods &plugin = TextPlugin();
+  const std::string text =
+                        "a\x82\xA0"
+                        "a",
+                    empty, find = "a", replacement = "xy";
+  const std::string *sources[] = {nullptr, &empty, &text};
+  const std::string *finds[] = {nullptr, &empty, &find};
+  for (const std::string *source : sources)
+    for (const std::string *findText : finds)
+      for (bool nullReplacement : {true, false})
+        for (int32_t checkType : {0, 1}) {
+          HostString replacementHandle = nullReplacement ? nullptr : HostNewString(replacement);
+          const std::string got =
+              ReplaceAndCheckFrame(plugin, source, findText, &replacement, replacementHandle, checkType);
+          std::string expected;
+          if (source != nullptr) expected = findText == &find ? ReplacedByHand(*source, !nullReplacement) : *source;
+          EXPECT_EQ(Hex(got), Hex(expected));
+        }
+  /* An empty find gives a new string, never the handle given. */
+  HostString source = HostNewString(text);
+  HostString result = plugin.replaceAll(source, HostNewString(""), HostNewString("x"));
+  EXPECT_NE(result, source);
+  EXPECT_EQ(HostStringBytes(result), text);
+}
+
+/* A result past 2147483647 bytes is the null handle, with nothing built:
+** 2048 one-byte matches each replaced by 1 MiB pass it by one byte, and
+** 4096 replaced by 1 MiB and a byte give a length whose low 32 bits are
+** 4096, which a count in 32 bits would take for the result's. */
+TEST_F(TextMethods, ReplaceAllGivesTheNullHandleForAnOversizedResult) {
+  const TextPluginMethods &plugin = TextPlugin();
+  struct Oversized {
+    size_t matches, replacementLength;
+  };
+  for (const Oversized &oversized : {Oversized{2048, 1u << 20}, Oversized{4096, (1u << 20) + 1}}) {
+    HostString source = HostNewString(std::string(oversized.matches, 'a'));
+    HostString find = HostNewString("a");
+    HostString replacement = HostNewString(std::string(oversized.replacementLength, 'b'));
+    HostClearEvents();
+    HostString result = plugin.replaceAll(source, find, replacement);
+    EXPECT_EQ(ReplaceFrameProblem(source, find, replacement, result, false, false, 0), "")
+        << oversized.matches << " matches replaced by " << oversized.replacementLength << " bytes";
+    HostReleaseStrings();
+  }
+}
+
+TEST_F(TextMethods, ReplaceAllGivesANullHandleWithoutTheBuildEntry) {
+  HostWithholdEntry("REALBuildString", true);
+  const TextPluginMethods plugin = FreshTextPlugin();
+  HostString source = HostNewString(
+                 "a\x82\xA0"
+                 "a"),
+             find = HostNewString("a"), replacement = HostNewString("b");
+  EXPECT_EQ(plugin.replaceAll(source, find, replacement), nullptr);
+  EXPECT_EQ(plugin.replaceAll(source, HostNewString("c"), replacement), nullptr);
+  EXPECT_EQ(HostLockBalance(source), 0);
+  HostResetEntries();
+  EXPECT_EQ(HostStringBytes(plugin.replaceAll(source, find, replacement)),
+            "b\x82\xA0"
+            "b");
+}
+
+/* The test build of the text plug-in, whose buffers go through the
+** allocator hook, and that hook. */
+struct HookedTextPlugin {
+  TextPluginMethods methods;
+  AllocatorHooks *allocator;
+  EngineHooks *engine;
+};
+
+HookedTextPlugin LoadHookedTextPlugin(const PluginVariant *variant = nullptr) {
+  HookedTextPlugin hooked = {};
+  hooked.methods = LoadTextPlugin(HookedName(kTextPluginName).c_str(), true, variant);
+  EXPECT_GE(hooked.methods.plugin, 0) << hooked.methods.error;
+  if (hooked.methods.plugin < 0) return hooked;
+  void *exported = HostPluginExport(hooked.methods.plugin, "KelAllocatorHooks");
+  EXPECT_NE(exported, nullptr);
+  if (exported != nullptr) hooked.allocator = reinterpret_cast<AllocatorHooksFunction>(exported)();
+  void *engine = HostPluginExport(hooked.methods.plugin, "KelEngineHooks");
+  EXPECT_NE(engine, nullptr);
+  if (engine != nullptr) hooked.engine = reinterpret_cast<EngineHooksFunction>(engine)();
+  return hooked;
+}
+
+/*
+** A call with matches asks for exactly one buffer, of the result's length,
+** and gives it back; a call without matches, or whose result is empty,
+** asks for none.
+*/
+TEST_F(TextMethods, ReplaceAllTakesOneBufferOfTheResultsLength) {
+  HookedTextPlugin hooked = LoadHookedTextPlugin();
+  ASSERT_NE(hooked.allocator, nullptr);
+  struct BufferCase {
+    std::string source, find, replacement;
+    uint32_t requests;
+  };
+  const std::string longText = std::string(3000, 'a') + kPathText + std::string(3000, '\\');
+  const BufferCase cases[] = {
+      {kPathText, "\\", "/", 1},  {kPathText, "\\", "", 1},
+      {kPathText, "\\", "//", 1}, {kPathText, "/", "x", 0},
+      {kPathText, "", "x", 0},    {"\x95\x5C", "\x95", "x", 0}, /* only a match passed over */
+      {"abab", "ab", "", 0},      {longText, "\\", "/", 1},
+      {longText, "a", "", 1},     {kLeadsText + kLeadsText, "\x88\x9F", "x", 1},
+  };
+  for (const BufferCase &testCase : cases) {
+    HostString source = HostNewString(testCase.source), find = HostNewString(testCase.find);
+    HostString replacement = HostNewString(testCase.replacement);
+    ModelSearchState model = ModelSearchStateAtLoad();
+    const std::string expected = ModelReplaceAll(&model, &testCase.source, &testCase.find, &testCase.replacement).bytes;
+    *hooked.allocator = AllocatorHooks{0, 0, 0, 0};
+    HostString result = hooked.methods.replaceAll(source, find, replacement);
+    const std::string label = "kel_ReplaceAll(" + Hex(testCase.source.substr(0, 40)) + ", " + Hex(testCase.find) +
+                              ", " + Hex(testCase.replacement) + ")";
+    EXPECT_EQ(HostStringBytes(result), expected) << label;
+    EXPECT_EQ(hooked.allocator->requests, testCase.requests) << label;
+    EXPECT_EQ(hooked.allocator->releases, testCase.requests) << label;
+    if (testCase.requests != 0) {
+      EXPECT_EQ(hooked.allocator->lastByteCount, expected.size()) << label;
+    }
+  }
+}
+
+/* A buffer the heap refuses: the null handle, nothing built, every string
+** unlocked, and the next call made as usual. */
+TEST_F(TextMethods, ReplaceAllGivesTheNullHandleWhenTheHeapRefuses) {
+  HookedTextPlugin hooked = LoadHookedTextPlugin();
+  ASSERT_NE(hooked.allocator, nullptr);
+  HostString source = HostNewString(kPathText), find = HostNewString("\\"), replacement = HostNewString("/");
+  *hooked.allocator = AllocatorHooks{1, 0, 0, 0};
+  HostClearEvents();
+  HostString result = hooked.methods.replaceAll(source, find, replacement);
+  EXPECT_EQ(ReplaceFrameProblem(source, find, replacement, result, false, false, 0), "");
+  EXPECT_EQ(hooked.allocator->requests, 1u);
+  EXPECT_EQ(hooked.allocator->releases, 0u) << "gave back a buffer the heap refused";
+  /* Nothing to allocate: the answer is made as ever. */
+  EXPECT_EQ(HostStringBytes(hooked.methods.replaceAll(source, HostNewString("/"), replacement)), kPathText);
+  EXPECT_EQ(HostStringBytes(hooked.methods.replaceAll(source, source, HostNewString(""))), "");
+  hooked.allocator->refuses = 0;
+  EXPECT_EQ(HostStringBytes(hooked.methods.replaceAll(source, find, replacement)), "C:/\x95\x5C/a.txt");
+}
+
+/*
+** A replace costs time linear in the text whatever the find: with every
+** search in Two-Way, which tallies each comparison it makes, the
+** comparisons per byte stay the same from 64 KiB to 1 MiB, on 亜 alone
+** (every character replaced, and 汕, whose byte matches fall on every
+** second byte) and on ab repeated (acab, absent, and every ab removed). A
+** pass that searched again from anywhere but the last match's end would
+** compare the same bytes again and again.
+*/
+TEST_F(TextMethods, ReplaceAllComparesLinearly) {
+  const PluginVariant twoWayAlone = {"twoway", -1, kTwoWayAlone};
+  HookedTextPlugin hooked = LoadHookedTextPlugin(&twoWayAlone);
+  ASSERT_NE(hooked.engine, nullptr);
+  struct LinearCase {
+    std::string unit, find, replacement;
+  };
+  const LinearCase cases[] = {
+      {"\x88\x9F", "\x88\x9F", "x"}, {"\x88\x9F", "\x9F\x88", "x"}, {"ab", "acab", "X"}, {"ab", "ab", ""}};
+  for (const LinearCase &testCase : cases) {
+    double perByte[2] = {0, 0};
+    const size_t sizes[2] = {size_t(64) << 10, size_t(1) << 20};
+    for (int index = 0; index < 2; ++index) {
+      std::string text;
+      while (text.size() < sizes[index]) text += testCase.unit;
+      HostString source = HostNewString(text), find = HostNewString(testCase.find);
+      HostString replacement = HostNewString(testCase.replacement);
+      hooked.engine->comparisons = 0;
+      HostReleaseString(hooked.methods.replaceAll(source, find, replacement));
+      perByte[index] = static_cast<double>(hooked.engine->comparisons) / static_cast<double>(text.size());
+      HostReleaseStrings();
+    }
+    EXPECT_GT(perByte[0], 0) << "no comparison was tallied";
+    EXPECT_LE(perByte[1], 1.5 * perByte[0])
+        << Hex(testCase.find) << " in " << Hex(testCase.unit) << " repeated: " << perByte[0]
+        << " comparisons a byte at " << sizes[0] << " bytes, " << perByte[1] << " at " << sizes[1];
+    printf("kel_ReplaceAll of %s in %s repeated: %.3g, then %.3g comparisons a byte\n", Hex(testCase.find).c_str(),
+           Hex(testCase.unit).c_str(), perByte[0], perByte[1]);
+  }
 }
 
 /*

@@ -1,5 +1,5 @@
 /*
-** The text plug-in: its six methods and the method table that its
+** The text plug-in: its seven methods and the method table that its
 ** PluginEntry registers, in table order. Characters are those of the other
 ** plug-ins, parsed from byte 1 (sjis.h); a match is what kel_StartInStr
 ** takes, from the same engine with the same strategies (StrategyFor).
@@ -26,6 +26,21 @@
 ** bytes Start .. Start + Length - 1: a character cut by either edge is left
 ** out, never pulled in.
 **
+** kel_ReplaceAll(Source, find, replacement) is Source with every match of
+** find replaced by the replacement's bytes: the matches of a kel_NextInStrB
+** loop that steps past each one, save a match that ends on the first byte
+** of a double-byte character, which is passed over (replacing it would cut
+** that character) and the search goes on from the character after its
+** start. The replacement is never searched. A null Source gives the empty
+** string and a null find a copy of Source, with nothing locked and the
+** check type untouched; otherwise Source, find and replacement are locked
+** (null included), unlocked in the same order, and a check type of 1 is
+** used up. The result is sized in one pass and filled in a second, with one
+** prepared find for every search of both, then built once after the
+** unlock: from the source itself when nothing matches, from one buffer
+** otherwise. A result that cannot be made (past 2147483647 bytes, or a
+** buffer the heap refuses) is the null handle, with nothing built.
+**
 ** The searches answer 0 with nothing locked and the check type untouched
 ** for a null handle; 0 with nothing locked for a Start below 1, a Start
 ** beyond the last byte (kel_NextInStrB) or an empty string; otherwise they
@@ -44,6 +59,9 @@
 #include "common/host_boundary.h"
 #include "common/sjis.h"
 #include "search/search_engine.h"
+#include "text/result_buffer.h"
+
+#include <string.h>
 
 /* The plug-in's one setting, as kel_InStrCheckType keeps its own. Zero at
 ** load. */
@@ -195,6 +213,147 @@ static HostString KEL_CDECL kel_CutB(HostString source, int32_t start, int32_t l
   return REALBuildString(text + cut.first, static_cast<int32_t>(cut.byteCount));
 }
 
+/*
+** The matches that kel_ReplaceAll replaces, one at a time, with the one
+** prepared find of the call. Every match begins a character and, but for
+** its last byte when the find ends in a lead byte standing alone, splits
+** into the find's own characters; so the byte after a match is a character
+** start unless that lead byte pairs with it in the source. endsOnLoneLead
+** says whether the find ends so.
+*/
+struct Replacing {
+  PreparedFind prepared;
+  const uint8_t *source;
+  uint32_t sourceLength;
+  bool endsOnLoneLead;
+};
+
+static void StartReplacing(Replacing *replacing, const SearchTexts *texts) {
+  const uint8_t *find = texts->find;
+  const uint32_t findLength = texts->findLength;
+  PrepareFind(&replacing->prepared, StrategyFor(find, findLength, TextCheckType == 0), find, findLength);
+  replacing->source = texts->source;
+  replacing->sourceLength = texts->sourceLength;
+  const uint32_t lastByte = findLength - 1;
+  replacing->endsOnLoneLead =
+      IsSjisLeadByte(find[lastByte]) && SjisCharStartFrom(find, findLength, 0, lastByte) == lastByte;
+}
+
+/*
+** The offset of the first match to replace that begins at or after from, a
+** character start; the source's length when there is none. A match whose
+** last byte begins a double-byte character of the source is passed over,
+** and the search goes on from the character after the match's first.
+*/
+static uint32_t NextReplaced(Replacing *replacing, uint32_t from) {
+  const uint8_t *source = replacing->source;
+  const uint32_t sourceLength = replacing->sourceLength;
+  const uint32_t findLength = replacing->prepared.findLength;
+  while (findLength <= sourceLength - from) {
+    const uint32_t match = replacing->prepared.strategy == ExactUnaligned
+                               ? FindBytes(&replacing->prepared, source, sourceLength, from)
+                               : FindChars(&replacing->prepared, source, sourceLength, from).position;
+    if (match == sourceLength) break;
+    const uint32_t lastByte = match + findLength - 1;
+    if (!replacing->endsOnLoneLead || SjisCharSize(source, sourceLength, lastByte) == 1) return match;
+    from = match + SjisCharSize(source, sourceLength, match);
+  }
+  return sourceLength;
+}
+
+/* What the first pass learns: how many matches are replaced, and the
+** result's length, counted in 64 bits so that no replacement wraps it. */
+struct ReplacedSize {
+  uint32_t matches;
+  uint64_t resultLength;
+};
+
+static ReplacedSize SizeReplaced(Replacing *replacing, uint32_t replacementLength) {
+  const uint32_t findLength = replacing->prepared.findLength;
+  uint32_t matches = 0;
+  for (uint32_t match = NextReplaced(replacing, 0); match < replacing->sourceLength;
+       match = NextReplaced(replacing, match + findLength))
+    ++matches;
+  /* The matches lie apart inside the source, so their bytes never pass its
+  ** length. */
+  const uint64_t kept = replacing->sourceLength - static_cast<uint64_t>(matches) * findLength;
+  ReplacedSize size = {matches, kept + static_cast<uint64_t>(matches) * replacementLength};
+  return size;
+}
+
+/* The second pass: the same matches, each piece before one and the
+** replacement after it copied into buffer, then the rest of the source. */
+static void FillReplaced(Replacing *replacing, const uint8_t *replacement, uint32_t replacementLength,
+                         uint8_t *buffer) {
+  const uint8_t *source = replacing->source;
+  const uint32_t findLength = replacing->prepared.findLength;
+  uint32_t copied = 0;
+  for (uint32_t match = NextReplaced(replacing, 0); match < replacing->sourceLength;
+       match = NextReplaced(replacing, match + findLength)) {
+    memcpy(buffer, source + copied, match - copied);
+    buffer += match - copied;
+    memcpy(buffer, replacement, replacementLength);
+    buffer += replacementLength;
+    copied = match + findLength;
+  }
+  memcpy(buffer, source + copied, replacing->sourceLength - copied);
+}
+
+/* How kel_ReplaceAll ends: the bytes to build its result from, or none. */
+struct ReplacedResult {
+  bool made;
+  const uint8_t *bytes;
+  uint32_t byteCount;
+  uint8_t *buffer; /* to give back after the build; null when none was taken */
+};
+
+/* The locked part of kel_ReplaceAll: both passes over the locked texts. */
+static ReplacedResult ReplaceLocked(const SearchTexts *texts, const uint8_t *replacement, uint32_t replacementLength) {
+  ReplacedResult unchanged = {true, texts->source, texts->sourceLength, nullptr};
+  ReplacedResult failed = {false, nullptr, 0, nullptr};
+  if (texts->findLength == 0 || texts->findLength > texts->sourceLength) return unchanged;
+  Replacing replacing;
+  StartReplacing(&replacing, texts);
+  const ReplacedSize size = SizeReplaced(&replacing, replacementLength);
+  if (size.matches == 0) return unchanged;
+  if (size.resultLength > INT32_MAX) return failed;
+  ReplacedResult result = {true, nullptr, 0, nullptr};
+  if (size.resultLength == 0) return result;
+  result.buffer = TakeResultBuffer(static_cast<uint32_t>(size.resultLength));
+  if (result.buffer == nullptr) return failed;
+  FillReplaced(&replacing, replacement, replacementLength, result.buffer);
+  result.bytes = result.buffer;
+  result.byteCount = static_cast<uint32_t>(size.resultLength);
+  return result;
+}
+
+/* A new host string of the bytes; the empty one from a null address and 0. */
+static HostString BuildBytes(const uint8_t *bytes, uint32_t byteCount) {
+  if (byteCount == 0) return REALBuildString(nullptr, 0);
+  return REALBuildString(bytes, static_cast<int32_t>(byteCount));
+}
+
+static HostString KEL_CDECL kel_ReplaceAll(HostString source, HostString find, HostString replacement) {
+  if (source == nullptr) return REALBuildString(nullptr, 0);
+  if (find == nullptr) return BuildBytes(HostStringData(source), HostStringLength(source));
+  SearchTexts texts;
+  ReadSearchTexts(source, find, &texts);
+  REALLockString(source);
+  REALLockString(find);
+  REALLockString(replacement);
+  const ReplacedResult result = ReplaceLocked(&texts, HostStringData(replacement), HostStringLength(replacement));
+  REALUnlockString(source);
+  REALUnlockString(find);
+  REALUnlockString(replacement);
+  if (TextCheckType == 1) TextCheckType = 0;
+  if (!result.made) return nullptr;
+  /* An unchanged result is built from the source, which the caller holds
+  ** for the whole call. */
+  HostString built = BuildBytes(result.bytes, result.byteCount);
+  if (result.buffer != nullptr) ReleaseResultBuffer(result.buffer);
+  return built;
+}
+
 static const MethodDefinition kTextMethods[] = {
     {reinterpret_cast<MethodFunction>(kel_TextCheckType), nullptr, "kel_TextCheckType(Type as Integer)"},
     {reinterpret_cast<MethodFunction>(kel_Len), nullptr, "kel_Len(Source as String) as Integer"},
@@ -206,6 +365,8 @@ static const MethodDefinition kTextMethods[] = {
      "kel_NextInStrB(Start as Integer, Source as String, find as String) as Integer"},
     {reinterpret_cast<MethodFunction>(kel_CutB), nullptr,
      "kel_CutB(Source as String, Start as Integer, Length as Integer) as String"},
+    {reinterpret_cast<MethodFunction>(kel_ReplaceAll), nullptr,
+     "kel_ReplaceAll(Source as String, find as String, replacement as String) as String"},
 };
 
 void PluginEntry(void) {

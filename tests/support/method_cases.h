@@ -409,6 +409,59 @@ inline const CutCase kCutCases[] = {
 };
 /* clang-format on */
 
+/* kel_ReplaceAll(source, find, replacement) with the check type set just
+** before. A null replacement is the same as an empty one (the plug-in test
+** makes both from each empty replacement here). */
+struct ReplaceCase {
+  std::string source;
+  std::string find;
+  std::string replacement;
+  int32_t checkType;
+  std::string result;
+};
+
+/* clang-format off */
+inline const ReplaceCase kReplaceCases[] = {
+    {kPathText, "\\", "/", 0, "C:/\x95\x5C/a.txt"},          /* 表's second byte is no separator */
+    {"\x83\x5C\x81\x5B\x83\x58\\\x83\x5C", "\x83\x5C", "\x83\x41", 0,
+     "\x83\x41\x81\x5B\x83\x58\\\x83\x41"},                  /* ソース\ソ: ソ to ア */
+    {"\x83\x5C\x81\x5B\x83\x58\\\x83\x5C", "\\", "/", 0, "\x83\x5C\x81\x5B\x83\x58/\x83\x5C"},
+    {"\x83\x41" "A", "A", "x", 0, "\x83\x41x"},              /* ア's second byte is no 'A' */
+    {"Abc abc ABC", "abc", "x", 0, "x x x"},                 /* letters fold under 0 */
+    {"Abc abc ABC", "abc", "x", 2, "Abc x ABC"},
+    {"Abc abc ABC", "abc", "x", 1, "Abc x ABC"},
+    {"A\x82\x61" "a\x82\x41", "a\x82\x61", "-", 0, "-a\x82\x41"}, /* a double-byte character only matches itself */
+    {"aaaa", "aa", "a", 0, "aa"},                            /* left to right, without overlap */
+    {"aaa", "aa", "b", 0, "ba"},
+    {"abab", "ab", "ab", 0, "abab"},                         /* the replacement is never searched */
+    {"aXa", "a", "aa", 0, "aaXaa"},
+    {"a,b,,c", ",", "", 0, "abc"},                           /* an empty replacement removes */
+    {"abab", "ab", "", 0, ""},                               /* every byte removed */
+    {"abc", "", "x", 0, "abc"},                              /* an empty find */
+    {"ab", "abc", "x", 0, "ab"},                             /* a find longer than the source */
+    {"", "a", "x", 0, ""},
+    {"abc", "d", "x", 0, "abc"},
+    {"\x95\x5C", "\x95", "x", 0, "\x95\x5C"},                /* a match ending on a lead byte is passed over */
+    {"a\x95", "\x95", "x", 0, "ax"},                         /* a lone last lead byte is a character */
+    {"\x95 ", "\x95", "x", 0, "x "},                         /* so is one before a byte that is no trail byte */
+    {"A\x95\x5C", "A\x95", "x", 0, "A\x95\x5C"},
+    {"A\x95\x5C" "A\x95", "a\x95", "x", 0, "A\x95\x5Cx"},    /* passed over, then the next one is replaced */
+    {"\x95\x95\x5C", "\x95\x95", "x", 0, "x\x5C"},           /* 0x95 0x95 is one character, then 0x5C */
+    {"\x88\x88\x9F", "\x88", "x", 0, "\x88\x88\x9F"},       /* 0x88 0x88 is one character */
+    {"\x88\x9F\x88", "\x88", "x", 0, "\x88\x9Fx"},           /* passed over, then a lone last one replaced */
+    {"\x88\x9F\x88\x9F\x88\x9F", "\x88", "x", 0, "\x88\x9F\x88\x9F\x88\x9F"},
+    {kLeadsText, "\x88\x9F", "x", 0, "xxx"},                 /* 亜 to x */
+    {kLeadsText, "\x9F\x88", "x", 0, kLeadsText},            /* 汕 only across characters of 亜 */
+    {"\x9F" + kLeadsText, "\x9F\x88", "x", 0, "xxx\x9F"},
+    {kLeadsText + "\x88", "\x88", "x", 0, kLeadsText + "x"},
+    {"\x82 ", " ", "`", 0, "\x82`"},                         /* the lone lead byte pairs with the replacement */
+    {"x\x82\xA0\xA0", "\xA0", "y", 0, "x\x82\xA0y"},          /* never the second byte of あ */
+    {kJapaneseText, kNihonText, "", 0, "\x8C\xEA\x83\x65\x83\x4C\x83\x58\x83\x67"},
+    {kJapaneseText, "\x96\x7B", "\x96\x7B\x96\x7B", 0,
+     "\x93\xFA\x96\x7B\x96\x7B\x8C\xEA\x83\x65\x83\x4C\x83\x58\x83\x67\x93\xFA\x96\x7B\x96\x7B"},
+};
+/* clang-format on */
+
 /*
 ** The text plug-in's check type carried from call to call, as
 ** kCheckTypeSequence carries the search plug-in's: kel_InStrRev (start

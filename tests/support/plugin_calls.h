@@ -1,6 +1,6 @@
 /*
 ** The three plug-ins as a host program sees them, for the tests and the
-** plug-in fuzzer alike: the fifteen methods in the order the plug-ins register
+** plug-in fuzzer alike: the sixteen methods in the order the plug-ins register
 ** them, their declarations and function types, loading through our stand-in
 ** host by base name, one dispatch per plug-in, and what the host recorded of
 ** a call.
@@ -23,7 +23,7 @@
 #include "host/stand_in_host.h"
 
 /* The search plug-in's five methods, then the substring plug-in's four,
-** then the text plug-in's six, each plug-in's in the order it registers
+** then the text plug-in's seven, each plug-in's in the order it registers
 ** them. */
 enum PluginMethod {
   kCheckType,
@@ -41,6 +41,7 @@ enum PluginMethod {
   kStartInStrRev,
   kNextInStrB,
   kCutB,
+  kReplaceAll,
   kPluginMethodCount
 };
 
@@ -65,6 +66,7 @@ inline constexpr PluginMethodText kPluginMethods[kPluginMethodCount] = {
     {"kel_StartInStrRev", "kel_StartInStrRev(Start as Integer, Source as String, find as String) as Integer"},
     {"kel_NextInStrB", "kel_NextInStrB(Start as Integer, Source as String, find as String) as Integer"},
     {"kel_CutB", "kel_CutB(Source as String, Start as Integer, Length as Integer) as String"},
+    {"kel_ReplaceAll", "kel_ReplaceAll(Source as String, find as String, replacement as String) as String"},
 };
 
 inline constexpr const char *kSearchPluginName = "KelInStr";
@@ -86,6 +88,7 @@ inline bool TakesStart(PluginMethod method) {
          method == kNextInStrB;
 }
 inline bool TakesLength(PluginMethod method) { return method == kLenMid || method == kLenMidB || method == kCutB; }
+inline bool TakesReplacement(PluginMethod method) { return method == kReplaceAll; }
 
 /* The character-wise searches lock their strings; the byte-wise ones never
 ** call the host. */
@@ -115,6 +118,7 @@ typedef int32_t(KEL_CDECL *StartSearchMethod)(int32_t start, HostString source, 
 typedef HostString(KEL_CDECL *MidMethod)(HostString source, int32_t start);
 typedef HostString(KEL_CDECL *LenMidMethod)(HostString source, int32_t start, int32_t length);
 typedef int32_t(KEL_CDECL *CountMethod)(HostString source);
+typedef HostString(KEL_CDECL *ReplaceMethod)(HostString source, HostString find, HostString replacement);
 
 /* One loaded instance of the search plug-in. plugin is the host's index for
 ** it, -1 when it did not load, and then error says why. A method the
@@ -152,6 +156,7 @@ struct TextPluginMethods {
   StartSearchMethod startInStrRev;
   StartSearchMethod nextInStrB;
   LenMidMethod cutB;
+  ReplaceMethod replaceAll;
 };
 
 template <typename Method>
@@ -181,6 +186,7 @@ inline void FindMethods(TextPluginMethods *methods) {
   FindMethod(methods->plugin, kStartInStrRev, &methods->startInStrRev);
   FindMethod(methods->plugin, kNextInStrB, &methods->nextInStrB);
   FindMethod(methods->plugin, kCutB, &methods->cutB);
+  FindMethod(methods->plugin, kReplaceAll, &methods->replaceAll);
 }
 
 /*
@@ -226,8 +232,7 @@ inline Methods LoadInstance(const char *baseName, bool fresh, const PluginVarian
   return methods;
 }
 
-inline SearchPluginMethods LoadSearchPlugin(const char *baseName, bool fresh,
-                                            const PluginVariant *variant = nullptr) {
+inline SearchPluginMethods LoadSearchPlugin(const char *baseName, bool fresh, const PluginVariant *variant = nullptr) {
   return LoadInstance<SearchPluginMethods>(baseName, fresh, variant);
 }
 
@@ -357,6 +362,49 @@ inline std::string SubstringFrameProblem(HostString source, HostString result) {
   const uint8_t *address = static_cast<const uint8_t *>(build.address);
   if (address < text || address + build.count > text + source->length)
     return "built the result from bytes outside the source";
+  return std::string();
+}
+
+/*
+** What is wrong with the entry calls of one kel_ReplaceAll call that gave
+** result, or the empty string. With a null Source or find nothing is
+** locked; otherwise Source, find and replacement are locked in that order,
+** null included, and unlocked in the same order. Then the result is built
+** once, unless made is false (the result could not be made: the null
+** handle, nothing built). An unchanged result is built from the source's
+** own bytes, a replaced one from elsewhere (the method's buffer), the empty
+** one from a null address and 0; byteCount is the length built.
+*/
+inline std::string ReplaceFrameProblem(HostString source, HostString find, HostString replacement, HostString result,
+                                       bool made, bool fromSource, int32_t byteCount) {
+  std::vector<HostEvent> calls = EntryCalls();
+  if (source != nullptr && find != nullptr) {
+    const HostEventKind kinds[] = {kHostEventLock,   kHostEventLock,   kHostEventLock,
+                                   kHostEventUnlock, kHostEventUnlock, kHostEventUnlock};
+    const HostString handles[] = {source, find, replacement, source, find, replacement};
+    if (calls.size() < 6) return "made " + std::to_string(calls.size()) + " entry calls, fewer than the six locks";
+    for (int index = 0; index < 6; ++index)
+      if (calls[index].kind != kinds[index] || calls[index].handle != handles[index])
+        return "did not lock Source, find and replacement, and unlock them in the same order";
+    calls.erase(calls.begin(), calls.begin() + 6);
+  }
+  if (!made) {
+    if (!calls.empty()) return "called the host after the unlock for a result it could not make";
+    return result == nullptr ? std::string() : "answered a string for a result it could not make";
+  }
+  if (calls.size() != 1 || calls[0].kind != kHostEventBuild) return "did not build the result once";
+  const HostEvent &build = calls[0];
+  if (result == nullptr || result != build.handle || result == source || result == find || result == replacement)
+    return "did not return the string that the host built";
+  if (build.count != byteCount)
+    return "built " + std::to_string(build.count) + " bytes instead of " + std::to_string(byteCount);
+  if (build.count == 0)
+    return build.address == nullptr ? std::string() : "built the empty string from a non-null address";
+  const uint8_t *text = source->storage + 1;
+  const uint8_t *address = static_cast<const uint8_t *>(build.address);
+  const bool inside = address >= text && address + build.count <= text + source->length;
+  if (fromSource && address != text) return "did not build an unchanged result from the source itself";
+  if (!fromSource && inside) return "built a replaced result from the source's bytes";
   return std::string();
 }
 

@@ -214,3 +214,40 @@ std::string ModelCutB(const std::string *source, int32_t start, int32_t length) 
       result.append(*source, character.start, character.size);
   return result;
 }
+
+/*
+** Every match taken left to right, as a loop of kel_NextInStrB would find
+** them stepping past each: from each character start on, but never one
+** that an earlier replaced match covers. A match whose last byte is the
+** first byte of a double-byte character of the source is left as it is;
+** the characters after its start are tried next.
+*/
+ModelReplaced ModelReplaceAll(ModelSearchState *state, const std::string *source, const std::string *find,
+                              const std::string *replacement) {
+  ModelReplaced replaced = {std::string(), false, false};
+  if (source == nullptr) return replaced;
+  replaced.bytes = *source;
+  if (find == nullptr) return replaced;
+  replaced.locks = true;
+  const int16_t checkType = state->checkType;
+  if (state->checkType == 1) state->checkType = 0;
+  if (find->empty()) return replaced;
+  const bool folds = FindFolds(checkType, *find);
+  const std::vector<ModelChar> chars = ModelSplit(*source);
+  std::vector<bool> beginsPair(source->size(), false);
+  for (const ModelChar &character : chars) beginsPair[character.start] = character.size == 2;
+  std::string result;
+  size_t copied = 0;
+  for (const ModelChar &character : chars) {
+    const size_t at = character.start;
+    if (at < copied || !FindsAt(*source, at, *find, folds)) continue;
+    if (beginsPair[at + find->size() - 1]) continue;
+    result.append(*source, copied, at - copied);
+    if (replacement != nullptr) result += *replacement;
+    copied = at + find->size();
+    replaced.replaced = true;
+  }
+  result.append(*source, copied, std::string::npos);
+  replaced.bytes = result;
+  return replaced;
+}

@@ -1,5 +1,5 @@
 /*
-** The reference model: what each of the fifteen methods answers, written as
+** The reference model: what each of the sixteen methods answers, written as
 ** plainly as possible and independently of the plug-ins' code, for the
 ** tests and the fuzzers to hold the plug-ins against.
 **
@@ -70,5 +70,18 @@ int32_t ModelStartInStrRev(ModelSearchState *state, int32_t start, const std::st
 int32_t ModelNextInStrB(ModelSearchState *state, int32_t start, const std::string *source, const std::string *find);
 bool ModelNextInStrBLocks(int32_t start, const std::string *source, const std::string *find);
 std::string ModelCutB(const std::string *source, int32_t start, int32_t length);
+
+/* kel_ReplaceAll: the result's bytes (those of the empty string for a null
+** Source, of Source for a null find), whether the call locks its three
+** strings, and whether any match was replaced. A null replacement is the
+** empty one. Its matches are ModelNextInStrB's; it uses up a check type of
+** 1 whenever it locks. */
+struct ModelReplaced {
+  std::string bytes;
+  bool locks;
+  bool replaced;
+};
+ModelReplaced ModelReplaceAll(ModelSearchState *state, const std::string *source, const std::string *find,
+                              const std::string *replacement);
 
 #endif

@@ -1,13 +1,14 @@
 /*
 ** The test build's hooks (test_hooks.h): where the hooked cores read the
 ** path they are forced to, how they spend their budget, and where they
-** count comparisons.
+** count comparisons and requests for a buffer.
 */
 #include "tests/support/test_hooks.h"
 
 #include "common/hooks.h"
 
 EngineHooks gEngineHooks = {false, -1, -1, -1, 0, 0};
+AllocatorHooks gAllocatorHooks = {0, 0, 0, 0};
 
 void ForceCodePath(CodePath path) { __atomic_store_n(&gChosenPathPlusOne, path + 1, __ATOMIC_RELAXED); }
 
@@ -35,3 +36,7 @@ KEL_EXPORT void KEL_CDECL KelSetTestHooks(int32_t path, int32_t budget) {
   __atomic_store_n(&gChosenPathPlusOne, 0, __ATOMIC_RELAXED);
   SetTestHooks(path < 0 ? ChosenCodePath() : static_cast<CodePath>(path), static_cast<BudgetMode>(budget));
 }
+
+KEL_EXPORT AllocatorHooks *KEL_CDECL KelAllocatorHooks(void) { return &gAllocatorHooks; }
+
+KEL_EXPORT EngineHooks *KEL_CDECL KelEngineHooks(void) { return &gEngineHooks; }

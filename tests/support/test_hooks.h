@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "common/code_paths.h"
+#include "common/hooks.h"
 #include "common/host_interface.h"
 
 /* How the searches may spend their comparisons and their candidates. */
@@ -40,5 +41,14 @@ uint64_t TakeReadBack(void);
 ** the path that the processor check chooses. */
 KEL_EXPORT void KEL_CDECL KelSetTestHooks(int32_t path, int32_t budget);
 typedef void(KEL_CDECL *SetTestHooksFunction)(int32_t path, int32_t budget);
+
+/* The allocator's counts and its refusal, read and set through a loaded
+** test plug-in, whose buffers are its own. */
+KEL_EXPORT AllocatorHooks *KEL_CDECL KelAllocatorHooks(void);
+typedef AllocatorHooks *(KEL_CDECL *AllocatorHooksFunction)(void);
+
+/* The engine's switches and tallies of a loaded test plug-in, likewise. */
+KEL_EXPORT EngineHooks *KEL_CDECL KelEngineHooks(void);
+typedef EngineHooks *(KEL_CDECL *EngineHooksFunction)(void);
 
 #endif
