@@ -368,10 +368,16 @@ static inline uint32_t CountChunkSecondBytes(const uint8_t *chunk, const typenam
 ** position, while before limit (at most the text's length) and fewer than
 ** budget characters passed. It stops at a character start: exactly at the
 ** budget when the character it stops at lies in a block before limit, or
-** else within a block of limit, from where single steps finish.
+** else within a block of limit. The bytes before limit that no whole block
+** covers are taken from one more block's bits when the text, whose length
+** is readable, holds that block and the byte behind it, which a walk to a
+** byte inside the text mostly finds, and the budget cannot run out in them:
+** the walk then ends at limit, or one past it when limit is a second byte,
+** as single steps would. Otherwise single steps finish.
 */
 template <class Blocks>
-static inline SjisWalk WalkBlocks(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget) {
+static inline SjisWalk WalkBlocks(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget,
+                                  uint32_t readable) {
   typedef typename Blocks::Bits Bits;
   const uint32_t kBytes = Blocks::kBytes;
   uint32_t count = 0;
@@ -403,13 +409,26 @@ static inline SjisWalk WalkBlocks(const uint8_t *text, uint32_t position, uint32
     carry = blockCarry;
     position += kBytes;
   }
+  if (position < limit && readable - position > kBytes && budget - count >= kBytes) {
+    uint32_t blockCarry = carry;
+    const Bits seconds = BlockSecondBytes<Blocks>(text + position, constants, &blockCarry);
+    const uint32_t span = limit - position;
+    Bits starts = static_cast<Bits>(~seconds);
+    if (span < kBytes) starts &= BitsBelow<Bits>(span);
+    const uint32_t characters = Blocks::CountBits(starts);
+    /* Whether limit is a second byte: its bit, or the carry behind a whole
+    ** block. */
+    const uint32_t limitIsSecond = span < kBytes ? static_cast<uint32_t>(seconds >> span) & 1 : blockCarry;
+    SjisWalk walk = {limit + limitIsSecond, count + characters};
+    return walk;
+  }
   SjisWalk walk = {position + carry, count};
   return walk;
 }
 
 /* Each path's block walk. */
-SjisWalk WalkBlocksPortably(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget);
-SjisWalk WalkBlocksSse2(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget);
-SjisWalk WalkBlocksAvx2(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget);
+SjisWalk WalkBlocksPortably(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget, uint32_t readable);
+SjisWalk WalkBlocksSse2(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget, uint32_t readable);
+SjisWalk WalkBlocksAvx2(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget, uint32_t readable);
 
 #endif

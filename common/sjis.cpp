@@ -35,15 +35,16 @@ static inline SjisWalk PassCharacters(const uint8_t *text, uint32_t length, uint
 }
 
 __attribute__((noinline)) SjisWalk WalkBlocksPortably(const uint8_t *text, uint32_t position, uint32_t limit,
-                                                      uint32_t budget) {
-  return WalkBlocks<WordBlocks>(text, position, limit, budget);
+                                                      uint32_t budget, uint32_t readable) {
+  return WalkBlocks<WordBlocks>(text, position, limit, budget, readable);
 }
 
 /* Walks shorter than this go by single characters alone, and never pay for
 ** the blocks' registers; it is the widest block of any path. */
 static constexpr uint32_t kShortestBlockWalk = 8 * sizeof(Word) > 32 ? 8 * sizeof(Word) : 32;
 
-typedef SjisWalk (*BlockWalk)(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget);
+typedef SjisWalk (*BlockWalk)(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget,
+                              uint32_t readable);
 
 static const BlockWalk kBlockWalks[kCodePaths] = {WalkBlocksPortably, WalkBlocksSse2, WalkBlocksAvx2};
 
@@ -53,7 +54,7 @@ static const BlockWalk kBlockWalks[kCodePaths] = {WalkBlocksPortably, WalkBlocks
 static inline SjisWalk Walk(const uint8_t *text, uint32_t length, uint32_t position, uint32_t limit, uint32_t budget) {
   uint32_t count = 0;
   if (position < limit && limit - position > kShortestBlockWalk && budget >= kShortestBlockWalk) {
-    const SjisWalk blocks = kBlockWalks[ChosenCodePath()](text, position, limit, budget);
+    const SjisWalk blocks = kBlockWalks[ChosenCodePath()](text, position, limit, budget, length);
     position = blocks.position;
     count = blocks.count;
   }

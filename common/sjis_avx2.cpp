@@ -2,6 +2,6 @@
 #include "common/blocks.h"
 #include "common/vector_blocks.h"
 
-SjisWalk WalkBlocksAvx2(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget) {
-  return WalkBlocks<Avx2Blocks>(text, position, limit, budget);
+SjisWalk WalkBlocksAvx2(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget, uint32_t readable) {
+  return WalkBlocks<Avx2Blocks>(text, position, limit, budget, readable);
 }
