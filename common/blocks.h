@@ -369,9 +369,9 @@ static inline uint32_t CountChunkSecondBytes(const uint8_t *chunk, const typenam
 ** budget characters passed. It stops at a character start: exactly at the
 ** budget when the character it stops at lies in a block before limit, or
 ** else within a block of limit. The bytes before limit that no whole block
-** covers are taken from one more block's bits when the text, whose length
-** is readable, holds that block and the byte behind it, which a walk to a
-** byte inside the text mostly finds, and the budget cannot run out in them:
+** covers are taken from one more block's bits, read from position or, near
+** the end of the text (whose length is readable), where the text ends, when
+** the budget cannot run out in them:
 ** the walk then ends at limit, or one past it when limit is a second byte,
 ** as single steps would. Otherwise single steps finish.
 */
@@ -409,9 +409,14 @@ static inline SjisWalk WalkBlocks(const uint8_t *text, uint32_t position, uint32
     carry = blockCarry;
     position += kBytes;
   }
-  if (position < limit && readable - position > kBytes && budget - count >= kBytes) {
+  if (position < limit && readable > kBytes && readable - position >= 2 && budget - count >= kBytes) {
+    /* The block from position, or, near the text's end, the block that ends
+    ** there, with the pairs before position shifted out: a pair's bit says
+    ** only what its two bytes are, and none begins at the last byte. */
+    const uint32_t blockStart = readable - position > kBytes ? position : readable - kBytes - 1;
     uint32_t blockCarry = carry;
-    const Bits seconds = BlockSecondBytes<Blocks>(text + position, constants, &blockCarry);
+    const Bits seconds = SecondBytesCarried(
+        static_cast<Bits>(Blocks::PairBits(text + blockStart, constants) >> (position - blockStart)), &blockCarry);
     const uint32_t span = limit - position;
     Bits starts = static_cast<Bits>(~seconds);
     if (span < kBytes) starts &= BitsBelow<Bits>(span);

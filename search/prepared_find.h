@@ -25,11 +25,8 @@
 */
 /* A range shorter than this is searched in one plain pass, comparing the
 ** find wherever its first byte stands: setting up a scan, or anything
-** prepared here, would cost more. A search by characters hands over to the
-** kernels sooner, since they count the characters before its match a
-** block at a time, where the plain pass steps by characters. */
-static const uint32_t kShortRange = 64;
-static const uint32_t kShortByteRange = 128;
+** prepared here, would cost more. */
+static const uint32_t kShortRange = 128;
 
 struct FilterKeys {
   uint32_t offsets[2];

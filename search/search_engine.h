@@ -39,6 +39,10 @@
 ** which kShortRange bounds. The answer is the match with the characters
 ** from from to it, or the length.
 */
+/* A cursor that must move this far or more takes the walk's blocks; less,
+** single steps, which cost less than a call. */
+static const uint32_t kShortWalk = 32;
+
 template <SearchStrategy kStrategy, bool kCounts>
 static inline SjisWalk SearchShortRange(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
                                         uint32_t findLength) {
@@ -59,6 +63,12 @@ static inline SjisWalk SearchShortRange(const uint8_t *text, uint32_t length, ui
     const uint8_t ending = text[candidate + findLength - 1];
     if (FoldsCase(kStrategy) ? AsciiUpper(ending) != AsciiUpper(lastByte) : ending != lastByte) continue;
     if (kWalks) {
+      /* A long way to the candidate goes by the walk's blocks. */
+      if (candidate - cursor.position >= kShortWalk) {
+        const SjisWalk step = SjisAdvanceTo(text, length, cursor.position, candidate);
+        cursor.position = step.position;
+        cursor.count += step.count;
+      }
       while (cursor.position < candidate) {
         cursor.position += SjisCharSize(text, length, cursor.position);
         ++cursor.count;
@@ -74,8 +84,7 @@ static inline SjisWalk SearchShortRange(const uint8_t *text, uint32_t length, ui
 
 /* ---- Searching ------------------------------------------------------------ */
 
-/* The searches of a range of kShortRange bytes or more (kShortByteRange for
-** the byte-wise search; search_engine.cpp),
+/* The searches of a range of kShortRange bytes or more (search_engine.cpp),
 ** with a prepared find, or preparing it on their own stack for a call that
 ** searches once. */
 uint32_t FindBytesInLongRange(PreparedFind *prepared, const uint8_t *text, uint32_t length, uint32_t from);
@@ -103,7 +112,7 @@ static inline SjisWalk FindCharsInShortRange(SearchStrategy strategy, const uint
 ** the length when there is none.
 */
 static inline uint32_t FindBytes(PreparedFind *prepared, const uint8_t *text, uint32_t length, uint32_t from) {
-  if (length - from < kShortByteRange)
+  if (length - from < kShortRange)
     return SearchShortRange<ExactUnaligned, false>(text, length, from, prepared->find, prepared->findLength).position;
   return FindBytesInLongRange(prepared, text, length, from);
 }
@@ -126,7 +135,7 @@ static inline SjisWalk FindChars(PreparedFind *prepared, const uint8_t *text, ui
 */
 static inline uint32_t FindBytesOnce(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
                                      uint32_t findLength) {
-  if (length - from < kShortByteRange)
+  if (length - from < kShortRange)
     return SearchShortRange<ExactUnaligned, false>(text, length, from, find, findLength).position;
   return FindBytesOnceInLongRange(text, length, from, find, findLength);
 }

@@ -391,10 +391,10 @@ std::vector<SearchRound> SearchRounds() {
   std::vector<SearchRound> rounds = LeadRunRounds();
   uint32_t seed = 5;
   for (int round = 0; round < 1500; ++round) {
-    /* Mostly short, some past a few blocks, some past the skip table's
-    ** shortest text. */
+    /* Short ones on both sides of the plain pass's longest range, some
+    ** past a few blocks and the skip table's shortest text, some longer. */
     const uint32_t shape = NextRandom(&seed) % 10;
-    const uint32_t length = shape < 6 ? NextRandom(&seed) % 70 : shape < 9 ? NextRandom(&seed) % 300 : 600;
+    const uint32_t length = shape < 6 ? NextRandom(&seed) % 180 : shape < 9 ? NextRandom(&seed) % 400 : 600;
     SearchRound searchRound;
     searchRound.source = HurtfulText(&seed, length);
     searchRound.find = FindFor(searchRound.source, &seed);
