@@ -3,6 +3,9 @@
 */
 #include "bench/plugin_contenders.h"
 
+#include <stdlib.h>
+#include <string.h>
+
 #include <string>
 
 #include "host/stand_in_host.h"
@@ -26,6 +29,15 @@ static CheckTypeMethod SetterOf(const SubstringBuild &) { return nullptr; }
 /* No check type to set: the byte-wise methods, the count and the cuts. */
 static const int32_t kNoCheckType = -1;
 
+/* Each run opens with a call of the setter. */
+static void SetTypeEachRun(Contender *contender, CheckTypeMethod setType, int32_t checkType) {
+  const std::function<int64_t(uint32_t)> calls = contender->run;
+  contender->run = [setType, checkType, calls](uint32_t count) {
+    setType(checkType);
+    return calls(count);
+  };
+}
+
 /* One contender per build over the inputs. With a check type, each run
 ** opens with a call of the build's setter, so that the check type holds
 ** whatever contenders of the same build ran in between. */
@@ -37,13 +49,7 @@ static void AddPerBuild(std::vector<Contender> *contenders, const std::vector<Bu
     Contender contender = SummingContender(ContenderName(method, build.label), true, expected, inputs,
                                            [methods, oneCall](const Input &input) { return oneCall(methods, input); });
     const CheckTypeMethod setType = SetterOf(build);
-    if (checkType != kNoCheckType && setType != nullptr) {
-      const std::function<int64_t(uint32_t)> calls = contender.run;
-      contender.run = [setType, checkType, calls](uint32_t count) {
-        setType(checkType);
-        return calls(count);
-      };
-    }
+    if (checkType != kNoCheckType && setType != nullptr) SetTypeEachRun(&contender, setType, checkType);
     contenders->push_back(contender);
   }
 }
@@ -121,6 +127,61 @@ void AddNextInStrBFindAll(std::vector<Contender> *contenders, const PluginBuilds
               [](const TextPluginMethods &methods, const BenchPair &pair) {
                 return LoopSum(&TextPluginMethods::nextInStrB, methods, pair);
               });
+}
+
+/* A result's byte length, the result then let go: every call makes one, and
+** the rounds' results would otherwise pile up until the case ends. */
+static int64_t ReleasedLength(HostString result) {
+  if (result == nullptr) return -1;
+  const int64_t length = result->length;
+  HostReleaseString(result);
+  return length;
+}
+
+void AddReplaceAll(std::vector<Contender> *contenders, const PluginBuilds &builds, const BenchString &text,
+                   const BenchString &find, const BenchString &replacement, int64_t expected) {
+  std::vector<TextBuild> replacing;
+  for (const TextBuild &build : builds.text)
+    if (build.methods.replaceAll != nullptr) replacing.push_back(build);
+  /* Exact, as the comparators compare. */
+  AddPerBuild(contenders, replacing, "kel_ReplaceAll", std::vector<BenchString>{text}, expected, 2,
+              [find, replacement](const TextPluginMethods &methods, const BenchString &source) {
+                return ReleasedLength(methods.replaceAll(source.handle, find.handle, replacement.handle));
+              });
+}
+
+Contender NextInStrBReplace(const PluginBuilds &builds, const BenchString &text, const BenchString &find,
+                            const BenchString &replacement, int64_t expected) {
+  const TextPluginMethods methods = builds.text.front().methods;
+  const BuildStringEntry buildString = reinterpret_cast<BuildStringEntry>(HostResolver()("REALBuildString"));
+  Contender contender = SummingContender(
+      "kel_NextInStrB loop", false, expected, std::vector<BenchString>{text},
+      [methods, buildString, find, replacement](const BenchString &source) {
+        const int32_t step = static_cast<int32_t>(find.length);
+        int64_t matches = 0;
+        for (int32_t at = methods.nextInStrB(1, source.handle, find.handle); at != 0;
+             at = methods.nextInStrB(at + step, source.handle, find.handle))
+          ++matches;
+        const int64_t length = source.length + matches * (static_cast<int64_t>(replacement.length) - step);
+        char *buffer = static_cast<char *>(malloc(length > 0 ? static_cast<size_t>(length) : 1));
+        if (buffer == nullptr) abort();
+        char *out = buffer;
+        int32_t copied = 1;
+        for (int32_t at = methods.nextInStrB(1, source.handle, find.handle); at != 0;
+             at = methods.nextInStrB(at + step, source.handle, find.handle)) {
+          memcpy(out, source.bytes + copied - 1, static_cast<size_t>(at - copied));
+          out += at - copied;
+          memcpy(out, replacement.bytes, replacement.length);
+          out += replacement.length;
+          copied = at + step;
+        }
+        memcpy(out, source.bytes + copied - 1, source.length - static_cast<uint32_t>(copied - 1));
+        const int64_t built = ReleasedLength(buildString(buffer, static_cast<int32_t>(length)));
+        free(buffer);
+        return built;
+      });
+  SetTypeEachRun(&contender, methods.checkType, 2);
+  return contender;
 }
 
 Contender FloorCalls(const std::vector<BenchPair> &pairs) {

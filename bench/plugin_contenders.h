@@ -54,6 +54,20 @@ void AddFindAll(std::vector<Contender> *contenders, const PluginBuilds &builds, 
 void AddNextInStrBFindAll(std::vector<Contender> *contenders, const PluginBuilds &builds, const BenchString &text,
                           const BenchString &find, int64_t expected);
 
+/* kel_ReplaceAll(text, find, replacement), exact (check type 2), answering
+** with the result's byte length, -1 for no result; each result is freed at
+** once. A build whose KelText predates the method has no contender. */
+void AddReplaceAll(std::vector<Contender> *contenders, const PluginBuilds &builds, const BenchString &text,
+                   const BenchString &find, const BenchString &replacement, int64_t expected);
+
+/* The least a program could spend on the same replace with the other
+** methods of the first text build: a kel_NextInStrB loop, exact, that sizes
+** the result, a second that copies the pieces into one buffer, and one host
+** string built from it. A comparator, "kel_NextInStrB loop", answering as
+** AddReplaceAll's contenders do. */
+Contender NextInStrBReplace(const PluginBuilds &builds, const BenchString &text, const BenchString &find,
+                            const BenchString &replacement, int64_t expected);
+
 /* kel_Floor of KelFloor over the pairs: a plug-in call that only locks and
 ** unlocks its two strings. A comparator, "floor", whose every answer is 0. */
 Contender FloorCalls(const std::vector<BenchPair> &pairs);

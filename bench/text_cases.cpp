@@ -7,6 +7,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <vector>
 
@@ -182,6 +183,109 @@ void LeadsLoopCases(const CaseRunner &runner) {
   }
 }
 
+/* ---- Replacing -------------------------------------------------------------- */
+
+/* The length of text with every match of find, left to right without
+** overlap, replaced by replacementLength bytes. None of the finds here ends
+** in a lead byte, so the plug-in passes over no match that this counts. */
+int64_t ReplacedLength(const std::string &text, const std::string &find, size_t replacementLength) {
+  int64_t length = static_cast<int64_t>(text.size()), next = 1;
+  for (const PlainMatch &match : PlainMatches(text, find)) {
+    if (match.byte < next) continue;
+    length += static_cast<int64_t>(replacementLength) - static_cast<int64_t>(find.size());
+    next = match.byte + static_cast<int64_t>(find.size());
+  }
+  return length;
+}
+
+/* A word replaced all over the dictionary. */
+struct ReplaceWordRow {
+  const char *id;
+  const char *what;
+  const char *find;
+  const char *replacement;
+};
+
+const ReplaceWordRow kReplaceWordRows[] = {
+    {"replace-common", "する with した", "\x82\xB7\x82\xE9", "\x82\xB5\x82\xBD"},
+    {"replace-rare", "醤油 with 正油", "\x8F\xDD\x96\xFB", "\x90\xB3\x96\xFB"},
+};
+
+void ReplaceWordCase(const CaseRunner &runner, const std::string &text, const ReplaceWordRow &row) {
+  if (!CaseWanted(runner, row.id)) return;
+  BenchCase benchCase{row.id,
+                      "table",
+                      "kel_ReplaceAll over " + SizeText(text.size()) + ", " + row.what + " (" +
+                          std::to_string(PlainMatches(text, row.find).size()) + " hits)",
+                      text.size(),
+                      {}};
+  const BenchString source = NewBenchString(text), find = NewBenchString(row.find);
+  const BenchString replacement = NewBenchString(row.replacement);
+  const int64_t expected = ReplacedLength(text, row.find, strlen(row.replacement));
+  AddReplaceAll(&benchCase.contenders, *runner.builds, source, find, replacement, expected);
+  benchCase.contenders.push_back(DecodeReplace(source, find, replacement, expected));
+  benchCase.contenders.push_back(NextInStrBReplace(*runner.builds, source, find, replacement, expected));
+  benchCase.contenders.push_back(BufferAndBuild(source, expected));
+  const std::vector<BenchString> read{source};
+  benchCase.contenders.push_back(ReadPass(read, ReadPassAnswer(read)));
+  RunCase(runner, &benchCase);
+}
+
+/* One replace of a sweep: its contenders are named by it, before the size. */
+struct ReplaceSweepRow {
+  const char *name;
+  const char *find;
+  const char *replacement;
+};
+
+/* A text of one unit repeated, and the replaces timed on it by size. */
+struct ReplaceSweep {
+  const char *id;
+  const char *title;
+  const char *unit;
+  ReplaceSweepRow rows[2];
+};
+
+const ReplaceSweep kReplaceSweeps[] = {
+    {"replace-leads",
+     "亜 (0x88 0x9F) repeated: kel_ReplaceAll of 亜 with x, and of 汕 (absent)",
+     kKanjiA,
+     {{"亜 to x", kKanjiA, "x"}, {"汕 to x", kKanjiHan, "x"}}},
+    {"replace-ab",
+     "ab repeated: kel_ReplaceAll of acab with X (absent), and of ab with nothing",
+     "ab",
+     {{"acab to X", "acab", "X"}, {"ab removed", "ab", ""}}},
+};
+
+/* The unit repeated to size bytes, a whole number of times. */
+std::string Repeated(const std::string &unit, size_t size) {
+  std::string text;
+  text.reserve(size);
+  while (text.size() < size) text += unit;
+  return text;
+}
+
+/* Every size in one case, as in LeadsCase. */
+void ReplaceSweepCase(const CaseRunner &runner, const ReplaceSweep &sweep) {
+  const size_t largest = runner.quick ? 2 : 8;
+  BenchCase benchCase{
+      sweep.id, "leads", std::string(sweep.title) + ", 1 to " + std::to_string(largest) + " MiB", 1u << 20, {}};
+  if (!CaseWanted(runner, benchCase.id)) return;
+  const PluginBuilds deliverables = DeliverablesOf(*runner.builds);
+  for (const ReplaceSweepRow &row : sweep.rows) {
+    const BenchString find = NewBenchString(row.find), replacement = NewBenchString(row.replacement);
+    for (size_t mebibytes = 1; mebibytes <= largest; mebibytes *= 2) {
+      const std::string repeated = Repeated(sweep.unit, mebibytes << 20);
+      std::vector<Contender> one;
+      AddReplaceAll(&one, deliverables, NewBenchString(repeated), find, replacement,
+                    ReplacedLength(repeated, row.find, strlen(row.replacement)));
+      one.back().name = std::string(row.name) + " " + SizeText(repeated.size());
+      benchCase.contenders.push_back(one.back());
+    }
+  }
+  RunCase(runner, &benchCase);
+}
+
 } /* namespace */
 
 void RunTextCases(const CaseRunner &runner, const std::string &dictionary) {
@@ -191,4 +295,6 @@ void RunTextCases(const CaseRunner &runner, const std::string &dictionary) {
   NextAllCase(runner, text);
   LeadsCase(runner);
   LeadsLoopCases(runner);
+  for (const ReplaceWordRow &row : kReplaceWordRows) ReplaceWordCase(runner, text, row);
+  for (const ReplaceSweep &sweep : kReplaceSweeps) ReplaceSweepCase(runner, sweep);
 }

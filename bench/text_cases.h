@@ -23,6 +23,22 @@
 **               small sizes: each call reads back over the run before its
 **               Start, so the loop grows with the square of the text,
 **               against decoding once and a wcsstr loop. The group "leads".
+**   replace-common, replace-rare
+**               kel_ReplaceAll over the dictionary, exact, of a common word
+**               (する with した) and a rare one (醤油 with 正油), against
+**               decoding, replacing with a wcsstr loop in the wide text and
+**               encoding back, and against a kel_NextInStrB loop that sizes
+**               the result, a second that copies the pieces into one
+**               buffer, and one host string built from it; and beside them
+**               what any such replace pays besides searching: one buffer of
+**               the result's length from the heap, filled, and one host
+**               string built from it. The table's group.
+**   replace-leads, replace-ab
+**               kel_ReplaceAll by size, 1 to 8 MiB, every size a contender
+**               of one case, as in "leads": on 亜 alone, 亜 with x (every
+**               character) and 汕 (absent); on ab repeated, acab with X
+**               (absent) and ab with nothing (every pair removed). The time
+**               per byte must not grow with the size. The group "leads".
 */
 #ifndef KEL_BENCH_TEXT_CASES_H
 #define KEL_BENCH_TEXT_CASES_H

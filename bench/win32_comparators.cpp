@@ -325,3 +325,66 @@ Contender MbcsFindAll(const BenchString &text, const BenchString &find, int64_t 
                             return sum;
                           });
 }
+
+/* ---- Replacing ------------------------------------------------------------ */
+
+/* The decoded text, find and replacement, the wide result and its encoding,
+** sized once for the largest result the replace can give. */
+struct ReplaceBuffers {
+  std::vector<wchar_t> text, find, replacement, result;
+  std::vector<char> bytes;
+};
+
+Contender DecodeReplace(const BenchString &text, const BenchString &find, const BenchString &replacement,
+                        int64_t expected) {
+  const auto buffers = std::make_shared<ReplaceBuffers>();
+  /* Each unit of the text could become the whole replacement; every unit
+  ** encodes to two bytes at most. */
+  const size_t growth = std::max<size_t>(replacement.length, 1);
+  buffers->text.resize(text.length + 1);
+  buffers->find.resize(find.length + 1);
+  buffers->replacement.resize(replacement.length + 1);
+  buffers->result.resize(text.length * growth + 1);
+  buffers->bytes.resize(2 * buffers->result.size());
+  return SummingContender(
+      "decode, replace, encode", false, expected, std::vector<BenchString>{text},
+      [buffers, find, replacement](const BenchString &source) {
+        DecodeInto(source, buffers->text.data());
+        const int findUnits = DecodeInto(find, buffers->find.data());
+        const int replacementUnits = DecodeInto(replacement, buffers->replacement.data());
+        wchar_t *out = buffers->result.data();
+        const wchar_t *from = buffers->text.data();
+        while (const wchar_t *hit = gMsvcrt.wcsstr(from, buffers->find.data())) {
+          memcpy(out, from, static_cast<size_t>(hit - from) * sizeof(wchar_t));
+          out += hit - from;
+          memcpy(out, buffers->replacement.data(), static_cast<size_t>(replacementUnits) * sizeof(wchar_t));
+          out += replacementUnits;
+          from = hit + findUnits;
+        }
+        while (*from != L'\0') *out++ = *from++;
+        const int units = static_cast<int>(out - buffers->result.data());
+        const int bytes = units == 0 ? 0
+                                     : WideCharToMultiByte(932, 0, buffers->result.data(), units, buffers->bytes.data(),
+                                                           static_cast<int>(buffers->bytes.size()), nullptr, nullptr);
+        return NewCopyLength(buffers->bytes.data(), static_cast<size_t>(bytes));
+      });
+}
+
+Contender BufferAndBuild(const BenchString &text, int64_t resultLength) {
+  const BuildStringEntry buildString = reinterpret_cast<BuildStringEntry>(HostResolver()("REALBuildString"));
+  return SummingContender("one buffer and one build", false, resultLength, std::vector<BenchString>{text},
+                          [buildString, resultLength](const BenchString &source) {
+                            const size_t length = static_cast<size_t>(resultLength);
+                            char *buffer = static_cast<char *>(HeapAlloc(GetProcessHeap(), 0, length + 1));
+                            if (buffer == nullptr) abort();
+                            /* The source's first bytes stand for the pieces: a
+                            ** copy costs the same whatever it copies. */
+                            memcpy(buffer, source.bytes, std::min<size_t>(length, source.length));
+                            const HostString built = buildString(buffer, static_cast<int32_t>(length));
+                            HeapFree(GetProcessHeap(), 0, buffer);
+                            if (built == nullptr) return int64_t(-1);
+                            const int64_t builtLength = built->length;
+                            HostReleaseString(built);
+                            return builtLength;
+                          });
+}

@@ -16,6 +16,15 @@
 **                        that no compiler builtin stands in for it.
 **   plain walk           one character at a time by the step rule, written
 **                        here (PlainCharSize).
+**   decode, replace,     MultiByteToWideChar(932) of the text, the find and
+**   encode               the replacement, every match replaced in the wide
+**                        text by a wcsstr loop, WideCharToMultiByte(932)
+**                        back, and the bytes copied into a new string; its
+**                        buffers are made before timing.
+**   one buffer and       what any replace that builds its result in a
+**   one build            buffer of its own pays besides searching: a buffer
+**                        of the result's length from the process heap,
+**                        filled, one host string built from it, both freed.
 **   read pass            no method at all: every byte of the texts loaded
 **                        once, in the widest loads the processor has (AVX2,
 **                        SSE2 or 32-bit words), and folded by OR. It answers
@@ -72,5 +81,11 @@ Contender MbcsMid(const BenchString &text, int32_t start, int64_t expected);
 ** per loop. */
 Contender DecodeFindAll(const BenchString &text, const BenchString &find, int64_t expected);
 Contender MbcsFindAll(const BenchString &text, const BenchString &find, int64_t expected);
+
+/* Every match of find replaced with replacement, left to right without
+** overlap: the result's byte length. */
+Contender DecodeReplace(const BenchString &text, const BenchString &find, const BenchString &replacement,
+                        int64_t expected);
+Contender BufferAndBuild(const BenchString &text, int64_t resultLength);
 
 #endif

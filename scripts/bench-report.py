@@ -231,27 +231,39 @@ TEXT_TARGETS = [
     ('… against an `_mbsstr` loop', 'next-all', 'kel_NextInStrB', 'mbcs', ''),
     ('`kel_InStrRev`, its only match near the start, against `kel_InStr`, its only match near the end', 'rev',
      'kel_InStrRev (type 0)', 'kel_InStr (type 0)', 'at least 0.8×'),
+    ('`kel_ReplaceAll` of する with した over the dictionary, against decoding, replacing in the wide text and '
+     'encoding back', 'replace-common', 'kel_ReplaceAll', 'decode, replace, encode', 'at least 5×'),
+    ('… against a `kel_NextInStrB` loop that sizes the result, a second that fills one buffer, one build',
+     'replace-common', 'kel_ReplaceAll', 'kel_NextInStrB loop', 'at least 0.8×'),
+    ('… against one buffer of the result\'s length and one build alone, what any such replace pays',
+     'replace-common', 'kel_ReplaceAll', 'one buffer and one build', ''),
+    ('`kel_ReplaceAll` of a rare word (醤油 with 正油), against decoding, replacing and encoding back',
+     'replace-rare', 'kel_ReplaceAll', 'decode, replace, encode', 'at least 5×'),
+    ('… against the `kel_NextInStrB` loop', 'replace-rare', 'kel_ReplaceAll', 'kel_NextInStrB loop', 'at least 0.8×'),
 ]
 
 
-LEADS_METHODS = ['kel_Len', 'kel_Mid', 'kel_InStrRev', 'kel_InStr']
+def sweep_rows(sweep):
+    """The contenders of a sweep by size, named "WHAT N MiB", as
+    {what: [(size name, mebibytes, contender)]} in the order they ran."""
+    rows = collections.OrderedDict()
+    for timed in sweep.contenders:
+        what, _, mebibytes = timed.name[:-len(' MiB')].rpartition(' ')
+        if timed.name.endswith(' MiB') and mebibytes.isdigit() and not timed.error:
+            rows.setdefault(what, []).append((f'{mebibytes} MiB', int(mebibytes), timed))
+    return rows
 
 
 def leads_spreads(sweep):
-    """For each method of the sweep on lead-range bytes: its rows, size by
-    size, as (size name, time per byte, time per byte against the smallest
-    size), and the largest of those over the smallest."""
+    """For each method of a sweep by size (the one on lead-range bytes, or a
+    replace's): its rows, size by size, as (size name, time per byte, time per
+    byte against the smallest size), and the largest of those over the
+    smallest."""
     spreads = collections.OrderedDict()
-    for method in LEADS_METHODS:
-        timed = [timed for timed in sweep.contenders if timed.name.startswith(method + ' ') and not timed.error]
-        if not timed:
-            continue
-        smallest = timed[0]
-        smallest_mib = int(smallest.name[len(method) + 1:].split()[0])
+    for method, timed in sweep_rows(sweep).items():
+        _, smallest_mib, smallest = timed[0]
         rows = []
-        for entry in timed:
-            size_name = entry.name[len(method) + 1:]
-            mebibytes = int(size_name.split()[0])
+        for size_name, mebibytes, entry in timed:
             per_byte = entry.seconds / (mebibytes << 20)
             ratio = 1.0 if entry is smallest else sweep.ratios.get((smallest.name, entry.name))
             against = ratio / mebibytes * smallest_mib if ratio else None
@@ -279,6 +291,14 @@ def leads_lines(sweep):
     return lines
 
 
+# (case, what it shows): kel_ReplaceAll's time per byte by size.
+REPLACE_SWEEPS = [
+    ('replace-leads', 'On 亜 alone, `kel_ReplaceAll` of 亜 with x replaces every character, and 汕 is absent.'),
+    ('replace-ab', 'On ab repeated, `kel_ReplaceAll` of acab with X finds nothing, and ab with nothing removes '
+     'every pair.'),
+]
+
+
 def text_lines(cases):
     """The ratios that KelText is held to, and its time per byte on lead-range bytes alone."""
     by_id = {case.id: case for case in cases}
@@ -297,6 +317,10 @@ def text_lines(cases):
                   'time per byte of each size is set against the smallest size\'s by the median ratio of '
                   'samples taken a moment apart:', '']
         lines += leads_lines(sweep)
+    for case_id, text in REPLACE_SWEEPS:
+        if case_id in by_id:
+            lines += ['', text + ' Within 1.5× of the smallest size is linear:', '']
+            lines += leads_lines(by_id[case_id])
     loops = sorted((case for case in cases if case.id.startswith('leads-loop-')), key=nominal_size)
     if loops:
         lines += ['', 'The `kel_NextInStrB` loop for 亜 over the same text reads back over the run before each '

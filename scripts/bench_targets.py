@@ -82,17 +82,34 @@ def target_rows(cases, baseline):
          lowest(short_lines, against(before)), 1.0),
         ('every case of this page, against the older revision', lowest(cases, against(before)), 0.97),
     ]
+    for case_id, what in (('replace-common', 'する with した over the dictionary'),
+                          ('replace-rare', 'a rare word (醤油 with 正油) over the dictionary')):
+        rows += [
+            (f'`kel_ReplaceAll` of {what}, against decoding, replacing in the wide text and encoding back',
+             one(by_id, case_id, 'kel_ReplaceAll', 'decode, replace, encode'), 5.0),
+            (f'`kel_ReplaceAll` of {what}, against a `kel_NextInStrB` loop that sizes the result and fills one '
+             'buffer', one(by_id, case_id, 'kel_ReplaceAll', 'kel_NextInStrB loop'), 0.8),
+        ]
     return rows
 
 
+# (sweep, how one of its contenders is named in a target): the sweeps whose
+# time per byte must not grow with the size.
+PER_BYTE_SWEEPS = [
+    ('leads', '`{}` on 亜 alone'),
+    ('replace-leads', '`kel_ReplaceAll` on 亜 alone, {}'),
+    ('replace-ab', '`kel_ReplaceAll` on ab repeated, {}'),
+]
+
+
 def leads_rows(cases, leads_spreads):
-    """(what, spread, at most): the time per byte on 亜 alone, the largest
-    size's over the smallest's, from bench-report.py's leads_spreads."""
-    sweep = next((case for case in cases if case.id == 'leads'), None)
-    if sweep is None:
-        return []
-    return [(f'`{method}` on 亜 alone, time per byte of the largest size over the smallest', spread, 1.5)
-            for method, (_, spread) in leads_spreads(sweep).items()]
+    """(what, spread, at most): the time per byte of each sweep's contenders,
+    the largest size's over the smallest's, from bench-report.py's
+    leads_spreads."""
+    by_id = {case.id: case for case in cases}
+    return [(f'{named.format(method)}, time per byte of the largest size over the smallest', spread, 1.5)
+            for case_id, named in PER_BYTE_SWEEPS if case_id in by_id
+            for method, (_, spread) in leads_spreads(by_id[case_id]).items()]
 
 
 def targets_section(cases, baseline, ratio_text, leads_spreads):
