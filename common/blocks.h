@@ -364,6 +364,35 @@ static inline uint32_t CountChunkSecondBytes(const uint8_t *chunk, const typenam
 }
 
 /*
+** The end of a block walk that stops at limit, fewer than a block's bytes
+** from position, where carry says whether position is a second byte: from
+** one block's bits, that of the block from position, or, near the text's
+** end (readable), of the block that ends there, with the pairs before
+** position shifted out, since a pair's bit says only what its two bytes
+** are and none begins at the last byte. Apart from the walk's loop, which
+** runs faster without it.
+*/
+template <class Blocks>
+static __attribute__((noinline)) SjisWalk WalkLastBytes(const uint8_t *text, uint32_t position, uint32_t carry,
+                                                        uint32_t count, uint32_t limit, uint32_t readable) {
+  typedef typename Blocks::Bits Bits;
+  const uint32_t kBytes = Blocks::kBytes;
+  const uint32_t blockStart = readable - position > kBytes ? position : readable - kBytes - 1;
+  uint32_t blockCarry = carry;
+  const Bits seconds = SecondBytesCarried(
+      static_cast<Bits>(Blocks::PairBits(text + blockStart, Blocks::MakeClassConstants()) >> (position - blockStart)),
+      &blockCarry);
+  const uint32_t span = limit - position;
+  Bits starts = static_cast<Bits>(~seconds);
+  if (span < kBytes) starts &= BitsBelow<Bits>(span);
+  /* Whether limit is a second byte: its bit, or the carry behind a whole
+  ** block. */
+  const uint32_t limitIsSecond = span < kBytes ? static_cast<uint32_t>(seconds >> span) & 1 : blockCarry;
+  SjisWalk walk = {limit + limitIsSecond, count + Blocks::CountBits(starts)};
+  return walk;
+}
+
+/*
 ** The block walk, in one form for every path: from a character start at
 ** position, while before limit (at most the text's length) and fewer than
 ** budget characters passed. It stops at a character start: exactly at the
@@ -409,24 +438,8 @@ static inline SjisWalk WalkBlocks(const uint8_t *text, uint32_t position, uint32
     carry = blockCarry;
     position += kBytes;
   }
-  if (position < limit && readable > kBytes && readable - position >= 2 && budget - count >= kBytes) {
-    /* The block from position, or, near the text's end, the block that ends
-    ** there, with the pairs before position shifted out: a pair's bit says
-    ** only what its two bytes are, and none begins at the last byte. */
-    const uint32_t blockStart = readable - position > kBytes ? position : readable - kBytes - 1;
-    uint32_t blockCarry = carry;
-    const Bits seconds = SecondBytesCarried(
-        static_cast<Bits>(Blocks::PairBits(text + blockStart, constants) >> (position - blockStart)), &blockCarry);
-    const uint32_t span = limit - position;
-    Bits starts = static_cast<Bits>(~seconds);
-    if (span < kBytes) starts &= BitsBelow<Bits>(span);
-    const uint32_t characters = Blocks::CountBits(starts);
-    /* Whether limit is a second byte: its bit, or the carry behind a whole
-    ** block. */
-    const uint32_t limitIsSecond = span < kBytes ? static_cast<uint32_t>(seconds >> span) & 1 : blockCarry;
-    SjisWalk walk = {limit + limitIsSecond, count + characters};
-    return walk;
-  }
+  if (position < limit && readable > kBytes && readable - position >= 2 && budget - count >= kBytes)
+    return WalkLastBytes<Blocks>(text, position, carry, count, limit, readable);
   SjisWalk walk = {position + carry, count};
   return walk;
 }

@@ -3,9 +3,9 @@
 ** test forces, the budgets it shrinks or lifts, the hand-over to the eager
 ** character check it forces or forbids, the start in Two-Way, and the
 ** tallies of comparisons and of bytes read back that the tests hold to a
-** linear bound, and the allocator that counts a method's requests for a
-** buffer and can refuse them. The product compiles each of them to its built value and
-** keeps no tally: its objects hold no hook at all.
+** linear bound, and the count of a method's requests for a buffer, which a
+** test can have refused. The product compiles each of them to its built
+** value and keeps no tally: its objects hold no hook at all.
 **
 **   KEL_TEST_HOOKS          the test build: every switch set at run time
 **                           (tests/support/test_hooks.cpp holds the values).
@@ -94,6 +94,26 @@ static inline uint32_t HookedEagerAfter(uint32_t built) {
   return HookedValue(built, gEngineHooks.eagerAfter);
 #else
   return built;
+#endif
+}
+
+/* A request for a result buffer of byteCount bytes, counted in the test
+** build; whether the test has the heap refuse it. */
+static inline bool RefusesResultBuffer(uint32_t byteCount) {
+#ifdef KEL_TEST_HOOKS
+  ++gAllocatorHooks.requests;
+  gAllocatorHooks.lastByteCount = byteCount;
+  return gAllocatorHooks.refuses != 0;
+#else
+  (void)byteCount;
+  return false;
+#endif
+}
+
+/* A result buffer given back, counted in the test build. */
+static inline void ReportResultBufferReleased(void) {
+#ifdef KEL_TEST_HOOKS
+  ++gAllocatorHooks.releases;
 #endif
 }
 

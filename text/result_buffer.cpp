@@ -15,11 +15,7 @@
 #endif
 
 uint8_t *TakeResultBuffer(uint32_t byteCount) {
-#ifdef KEL_TEST_HOOKS
-  ++gAllocatorHooks.requests;
-  gAllocatorHooks.lastByteCount = byteCount;
-  if (gAllocatorHooks.refuses) return nullptr;
-#endif
+  if (RefusesResultBuffer(byteCount)) return nullptr;
 #ifdef _WIN32
   return static_cast<uint8_t *>(HeapAlloc(GetProcessHeap(), 0, byteCount));
 #else
@@ -28,9 +24,7 @@ uint8_t *TakeResultBuffer(uint32_t byteCount) {
 }
 
 void ReleaseResultBuffer(uint8_t *buffer) {
-#ifdef KEL_TEST_HOOKS
-  ++gAllocatorHooks.releases;
-#endif
+  ReportResultBufferReleased();
 #ifdef _WIN32
   HeapFree(GetProcessHeap(), 0, buffer);
 #else
