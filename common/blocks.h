@@ -364,49 +364,14 @@ static inline uint32_t CountChunkSecondBytes(const uint8_t *chunk, const typenam
 }
 
 /*
-** The end of a block walk that stops at limit, fewer than a block's bytes
-** from position, where carry says whether position is a second byte: from
-** one block's bits, that of the block from position, or, near the text's
-** end (readable), of the block that ends there, with the pairs before
-** position shifted out, since a pair's bit says only what its two bytes
-** are and none begins at the last byte. Apart from the walk's loop, which
-** runs faster without it.
-*/
-template <class Blocks>
-static __attribute__((noinline)) SjisWalk WalkLastBytes(const uint8_t *text, uint32_t position, uint32_t carry,
-                                                        uint32_t count, uint32_t limit, uint32_t readable) {
-  typedef typename Blocks::Bits Bits;
-  const uint32_t kBytes = Blocks::kBytes;
-  const uint32_t blockStart = readable - position > kBytes ? position : readable - kBytes - 1;
-  uint32_t blockCarry = carry;
-  const Bits seconds = SecondBytesCarried(
-      static_cast<Bits>(Blocks::PairBits(text + blockStart, Blocks::MakeClassConstants()) >> (position - blockStart)),
-      &blockCarry);
-  const uint32_t span = limit - position;
-  Bits starts = static_cast<Bits>(~seconds);
-  if (span < kBytes) starts &= BitsBelow<Bits>(span);
-  /* Whether limit is a second byte: its bit, or the carry behind a whole
-  ** block. */
-  const uint32_t limitIsSecond = span < kBytes ? static_cast<uint32_t>(seconds >> span) & 1 : blockCarry;
-  SjisWalk walk = {limit + limitIsSecond, count + Blocks::CountBits(starts)};
-  return walk;
-}
-
-/*
 ** The block walk, in one form for every path: from a character start at
 ** position, while before limit (at most the text's length) and fewer than
 ** budget characters passed. It stops at a character start: exactly at the
 ** budget when the character it stops at lies in a block before limit, or
-** else within a block of limit. The bytes before limit that no whole block
-** covers are taken from one more block's bits, read from position or, near
-** the end of the text (whose length is readable), where the text ends, when
-** the budget cannot run out in them:
-** the walk then ends at limit, or one past it when limit is a second byte,
-** as single steps would. Otherwise single steps finish.
+** else within a block of limit, from where single steps finish.
 */
 template <class Blocks>
-static inline SjisWalk WalkBlocks(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget,
-                                  uint32_t readable) {
+static inline SjisWalk WalkBlocks(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget) {
   typedef typename Blocks::Bits Bits;
   const uint32_t kBytes = Blocks::kBytes;
   uint32_t count = 0;
@@ -438,15 +403,53 @@ static inline SjisWalk WalkBlocks(const uint8_t *text, uint32_t position, uint32
     carry = blockCarry;
     position += kBytes;
   }
-  if (position < limit && readable > kBytes && readable - position >= 2 && budget - count >= kBytes)
-    return WalkLastBytes<Blocks>(text, position, carry, count, limit, readable);
   SjisWalk walk = {position + carry, count};
   return walk;
 }
 
+/*
+** The end of a walk that stops at limit, from a character start fewer than
+** a block's bytes before it: from one block's bits, those of the block from
+** position or, near the text's end (readable), of the block that ends
+** there, with the pairs before position shifted out, since a pair's bit
+** says only what its two bytes are and none begins at the last byte. The
+** walk then ends at limit, or one past it when limit is a second byte, as
+** single steps would. Where the text is shorter than a block and the byte
+** behind it, or the budget could run out, the walk is left as it is, for
+** single steps.
+*/
+template <class Blocks>
+static inline SjisWalk WalkLastBytes(const uint8_t *text, SjisWalk walk, uint32_t limit, uint32_t budget,
+                                     uint32_t readable) {
+  typedef typename Blocks::Bits Bits;
+  const uint32_t kBytes = Blocks::kBytes;
+  const uint32_t position = walk.position;
+  if (position >= limit || limit - position > kBytes || readable <= kBytes || readable - position < 2 ||
+      budget - walk.count < kBytes)
+    return walk;
+  const uint32_t blockStart = readable - position > kBytes ? position : readable - kBytes - 1;
+  uint32_t carry = 0;
+  const Bits seconds = SecondBytesCarried(
+      static_cast<Bits>(Blocks::PairBits(text + blockStart, Blocks::MakeClassConstants()) >> (position - blockStart)),
+      &carry);
+  const uint32_t span = limit - position;
+  Bits starts = static_cast<Bits>(~seconds);
+  if (span < kBytes) starts &= BitsBelow<Bits>(span);
+  /* Whether limit is a second byte: its bit, or the carry behind a whole
+  ** block. */
+  const uint32_t limitIsSecond = span < kBytes ? static_cast<uint32_t>(seconds >> span) & 1 : carry;
+  SjisWalk end = {limit + limitIsSecond, walk.count + Blocks::CountBits(starts)};
+  return end;
+}
+
 /* Each path's block walk. */
-SjisWalk WalkBlocksPortably(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget, uint32_t readable);
-SjisWalk WalkBlocksSse2(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget, uint32_t readable);
-SjisWalk WalkBlocksAvx2(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget, uint32_t readable);
+SjisWalk WalkBlocksPortably(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget);
+SjisWalk WalkBlocksSse2(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget);
+SjisWalk WalkBlocksAvx2(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget);
+
+/* Each path's end of a walk (WalkLastBytes). */
+SjisWalk WalkLastBytesPortably(const uint8_t *text, SjisWalk walk, uint32_t limit, uint32_t budget, uint32_t readable);
+SjisWalk WalkLastBytesSse2(const uint8_t *text, SjisWalk walk, uint32_t limit, uint32_t budget, uint32_t readable);
+SjisWalk WalkLastBytesAvx2(const uint8_t *text, SjisWalk walk, uint32_t limit, uint32_t budget, uint32_t readable);
 
 #endif

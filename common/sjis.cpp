@@ -35,18 +35,24 @@ static inline SjisWalk PassCharacters(const uint8_t *text, uint32_t length, uint
 }
 
 __attribute__((noinline)) SjisWalk WalkBlocksPortably(const uint8_t *text, uint32_t position, uint32_t limit,
-                                                      uint32_t budget, uint32_t readable) {
-  return WalkBlocks<WordBlocks>(text, position, limit, budget, readable);
+                                                      uint32_t budget) {
+  return WalkBlocks<WordBlocks>(text, position, limit, budget);
+}
+
+__attribute__((noinline)) SjisWalk WalkLastBytesPortably(const uint8_t *text, SjisWalk walk, uint32_t limit,
+                                                         uint32_t budget, uint32_t readable) {
+  return WalkLastBytes<WordBlocks>(text, walk, limit, budget, readable);
 }
 
 /* Walks shorter than this go by single characters alone, and never pay for
 ** the blocks' registers; it is the widest block of any path. */
 static constexpr uint32_t kShortestBlockWalk = 8 * sizeof(Word) > 32 ? 8 * sizeof(Word) : 32;
 
-typedef SjisWalk (*BlockWalk)(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget,
-                              uint32_t readable);
+typedef SjisWalk (*BlockWalk)(const uint8_t *text, uint32_t position, uint32_t limit, uint32_t budget);
+typedef SjisWalk (*WalkEnd)(const uint8_t *text, SjisWalk walk, uint32_t limit, uint32_t budget, uint32_t readable);
 
 static const BlockWalk kBlockWalks[kCodePaths] = {WalkBlocksPortably, WalkBlocksSse2, WalkBlocksAvx2};
+static const WalkEnd kWalkEnds[kCodePaths] = {WalkLastBytesPortably, WalkLastBytesSse2, WalkLastBytesAvx2};
 
 /* The one walk: from a character start, while before limit (at most the
 ** length) and fewer than budget characters passed; blocks first when the
@@ -54,7 +60,9 @@ static const BlockWalk kBlockWalks[kCodePaths] = {WalkBlocksPortably, WalkBlocks
 static inline SjisWalk Walk(const uint8_t *text, uint32_t length, uint32_t position, uint32_t limit, uint32_t budget) {
   uint32_t count = 0;
   if (position < limit && limit - position > kShortestBlockWalk && budget >= kShortestBlockWalk) {
-    const SjisWalk blocks = kBlockWalks[ChosenCodePath()](text, position, limit, budget, length);
+    const CodePath path = ChosenCodePath();
+    const SjisWalk blocks =
+        kWalkEnds[path](text, kBlockWalks[path](text, position, limit, budget), limit, budget, length);
     position = blocks.position;
     count = blocks.count;
   }

@@ -13,9 +13,10 @@ import re
 
 # The report's sections, by heading, that the user's page keeps, and those
 # it leaves out.
-KEPT_SECTIONS = ('What is compared', 'The text', 'Cases', 'Cliff cases', 'Short calls', 'By text size', 'KelText',
-                 'Machine')
-LEFT_OUT_SECTIONS = ('Builds', 'Native build, as a guide', 'Running it')
+KEPT_SECTIONS = ('What is compared', 'The text', 'Cases', 'Cliff cases', 'Cliff cases of the search from the end',
+                 'Short calls', 'By text size', 'KelText', 'Machine')
+# The targets are the engine's work against an older revision of the source.
+LEFT_OUT_SECTIONS = ('Builds', 'Targets', 'Native build, as a guide', 'Running it')
 
 # Words of prose that only make sense in the source tree. A parenthesis
 # that holds one is cut; a sentence that still holds one is left out.
