@@ -32,22 +32,22 @@
 
 /*
 ** A short range in one plain pass: each byte that could begin the find is
-** compared, after a cursor has walked up to it to learn whether it begins
-** a character. On the few bytes of a short line, setting up a scan would
-** cost more than the search, and so would a call: the pass is inline in
-** each method. Its comparisons are bounded by the square of the range,
+** compared, and a match is asked whether it begins a character from the
+** byte before it, or when that is a lead-range byte from the run of them,
+** read back no further than the last start known; the characters before
+** the match are counted once it is found. On the few bytes of a short
+** line, setting up a scan would cost more than the search, and so would a
+** call: the pass is inline in each method. Its comparisons are bounded by the square of the range,
 ** which kShortRange bounds. The answer is the match with the characters
 ** from from to it, or the length.
 */
-/* A cursor that must move this far or more takes the walk's blocks; less,
-** single steps, which cost less than a call. */
+/* A count over this many bytes or more takes the walk's blocks; over
+** fewer, single steps, which cost less than a call. */
 static const uint32_t kShortWalk = 32;
 
 template <SearchStrategy kStrategy, bool kCounts>
 static inline SjisWalk SearchShortRange(const uint8_t *text, uint32_t length, uint32_t from, const uint8_t *find,
                                         uint32_t findLength) {
-  const bool kWalks = kCounts || BeginsCharacters(kStrategy);
-  SjisWalk cursor = {from, 0};
   const SjisWalk none = {length, 0};
   const uint32_t last = length - findLength;
   /* A letter first matches either case of itself, as it does when it is
@@ -55,29 +55,37 @@ static inline SjisWalk SearchShortRange(const uint8_t *text, uint32_t length, ui
   const uint8_t first = find[0], lastByte = find[findLength - 1];
   const bool eitherCase = FoldsCase(kStrategy) && IsAsciiLetter(first);
   const uint8_t lower = AsciiLower(first);
+  /* A character start at or before every candidate still to come. */
+  uint32_t floor = from;
   for (uint32_t candidate = from; candidate <= last; ++candidate) {
     const uint8_t byte = text[candidate];
     if (byte != first && !(eitherCase && IsEitherCaseOf(byte, lower))) continue;
-    /* The last byte too, before any walk: folded, which lets through all
-    ** that the confirmed comparison may take. */
+    /* The last byte too: folded, which lets through all that the
+    ** confirmed comparison may take. */
     const uint8_t ending = text[candidate + findLength - 1];
     if (FoldsCase(kStrategy) ? AsciiUpper(ending) != AsciiUpper(lastByte) : ending != lastByte) continue;
-    if (kWalks) {
-      /* A long way to the candidate goes by the walk's blocks. */
-      if (candidate - cursor.position >= kShortWalk) {
-        const SjisWalk step = SjisAdvanceTo(text, length, cursor.position, candidate);
-        cursor.position = step.position;
-        cursor.count += step.count;
-      }
-      while (cursor.position < candidate) {
-        cursor.position += SjisCharSize(text, length, cursor.position);
-        ++cursor.count;
-      }
-      if (BeginsCharacters(kStrategy) && cursor.position != candidate) continue;
-    }
     if (MismatchAt<kStrategy>(text + candidate, find, Confirms(kStrategy) ? 0 : 1, findLength) != findLength) continue;
-    cursor.position = candidate;
-    return cursor;
+    /* A match right behind a known start or a byte outside the lead range
+    ** begins a character; otherwise the run of lead-range bytes before it
+    ** says, odd before a trail byte being a second byte, whose next byte
+    ** begins the next character. */
+    if (BeginsCharacters(kStrategy) && candidate != floor && IsSjisLeadByte(text[candidate - 1])) {
+      const uint32_t runStart = SjisLeadRunStart(text, floor, candidate);
+      if (((candidate - runStart) & 1) != 0 && IsSjisTrailByte(text[candidate])) {
+        floor = candidate + 1;
+        continue;
+      }
+    }
+    SjisWalk found = {from, 0};
+    if (kCounts && candidate - from >= kShortWalk) found = SjisAdvanceTo(text, length, from, candidate);
+    if (kCounts) {
+      while (found.position < candidate) {
+        found.position += SjisCharSize(text, length, found.position);
+        ++found.count;
+      }
+    }
+    found.position = candidate;
+    return found;
   }
   return none;
 }
