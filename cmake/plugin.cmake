@@ -55,6 +55,10 @@ if(WIN32)
   # even without exceptions; those tables are what the start-up code
   # registers. Nothing unwinds through plug-in code, so it needs none.
   list(APPEND KEL_PLUGIN_FLAGS -fno-asynchronous-unwind-tables -fno-unwind-tables)
+  # A short line's plain pass is a loop of a few instructions; where the
+  # link happens to place it across a 64-byte line, it ran 1.7 times as
+  # long. Loops start on 32 bytes, so that such a loop lies in one line.
+  list(APPEND KEL_PLUGIN_FLAGS -falign-loops=32)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   list(APPEND KEL_PLUGIN_FLAGS -Wglobal-constructors -Wexit-time-destructors)
