@@ -19,8 +19,8 @@
 **                               lower case is lower
 **   CountBits(bits), LowestBit(bits), HighestBit(bits)
 **
-** Vector blocks also give the search their lanes themselves: Vector,
-** kVectorBytes, Load(at) and AnyLane(lanes), whether any lane of a
+** Vector blocks also give the search their lanes themselves (kHoldsKeys):
+** Vector, kVectorBytes, Load(at) and AnyLane(lanes), whether any lane of a
 ** comparison passed;
 ** and from those, for any block type, the operations on pair bits:
 ** BitsBelow<Bits>(index), ReadBlockAlone(pairs), SecondBytesCarried(pairs,
@@ -160,6 +160,8 @@ namespace {
 struct WordBlocks {
   typedef Word Bits;
   static constexpr bool kAsciiShortcut = true;
+  /* Whether a search may hold its keys in vectors (Vector, Load, AnyLane). */
+  static constexpr bool kHoldsKeys = false;
   static constexpr uint32_t kBytes = 8 * sizeof(Bits);
 
   static inline bool IsAscii(const uint8_t *block) { return BytesAreAscii(block, kBytes); }
@@ -228,6 +230,7 @@ struct VectorBlocks {
   /* Every block's bits cost no more than a mispredicted test for ASCII,
   ** which text that mixes ASCII with Japanese meets often. */
   static constexpr bool kAsciiShortcut = false;
+  static constexpr bool kHoldsKeys = true;
 
   static inline bool IsAscii(const uint8_t *) { return false; }
 

@@ -61,30 +61,37 @@ static inline Vector SplatVector(uint8_t byte) {
 }
 
 /*
-** The first position from position on, in steps of two blocks, whose two
-** blocks of windows hold one that passes the keys; or the first from which
-** fewer than two blocks of windows are left before last. Where no window
-** passes, which on real text is almost everywhere, this is all that a
-** search does: per 64 windows, two loads a key, the tests, and one branch.
-** The keys are held in vectors here, where nothing else needs a register,
-** and a key that is either case of a letter is tested as the byte with the
+** The keys held in vectors, to pass windows where none passes 64 at a
+** time: per 64 windows, two loads a key, the tests, and one branch, which on
+** real text is almost all that a search does. Here, where nothing else
+** needs a register, they are held rather than read where they are tested.
+** A key that is either case of a letter is tested as the byte with the
 ** case bit set, the case bit being 0 for every other key.
 */
 template <class Blocks, SearchStrategy kStrategy>
-static inline uint32_t SkipQuietBlocks(const uint8_t *text, uint32_t position, uint32_t last, const FilterKeys *keys) {
+struct KeyVectors {
   typedef typename Blocks::Vector Vector;
-  const uint32_t kSpan = 2 * Blocks::kBytes;
-  const uint32_t firstOffset = keys->offsets[0], secondOffset = keys->offsets[1];
-  const Vector zero = {};
-  const bool firstFolds = FoldsCase(kStrategy) && keys->eitherCase[0];
-  const bool secondFolds = FoldsCase(kStrategy) && keys->eitherCase[1];
-  const Vector firstKey = SplatVector<Vector>(firstFolds ? AsciiLower(keys->bytes[0]) : keys->bytes[0]);
-  const Vector secondKey = SplatVector<Vector>(secondFolds ? AsciiLower(keys->bytes[1]) : keys->bytes[1]);
-  const Vector firstCase = SplatVector<Vector>(firstFolds ? kCaseBit : 0);
-  const Vector secondCase = SplatVector<Vector>(secondFolds ? kCaseBit : 0);
-  for (; position <= last && last - position >= kSpan - 1; position += kSpan) {
+  static constexpr uint32_t kSpan = 2 * Blocks::kBytes;
+  Vector firstKey, secondKey, firstCase, secondCase;
+  uint32_t firstOffset, secondOffset;
+
+  static inline KeyVectors Of(const FilterKeys *keys) {
+    const bool firstFolds = FoldsCase(kStrategy) && keys->eitherCase[0];
+    const bool secondFolds = FoldsCase(kStrategy) && keys->eitherCase[1];
+    KeyVectors vectors;
+    vectors.firstKey = SplatVector<Vector>(firstFolds ? AsciiLower(keys->bytes[0]) : keys->bytes[0]);
+    vectors.secondKey = SplatVector<Vector>(secondFolds ? AsciiLower(keys->bytes[1]) : keys->bytes[1]);
+    vectors.firstCase = SplatVector<Vector>(firstFolds ? kCaseBit : 0);
+    vectors.secondCase = SplatVector<Vector>(secondFolds ? kCaseBit : 0);
+    vectors.firstOffset = keys->offsets[0];
+    vectors.secondOffset = keys->offsets[1];
+    return vectors;
+  }
+
+  /* Whether any of the kSpan windows from position passes both keys. */
+  inline bool AnyPasses(const uint8_t *text, uint32_t position) const {
     const uint8_t *first = text + position + firstOffset, *second = text + position + secondOffset;
-    Vector passed = zero;
+    Vector passed = {};
     for (uint32_t offset = 0; offset < kSpan; offset += Blocks::kVectorBytes) {
       Vector firstBytes = Blocks::Load(first + offset), secondBytes = Blocks::Load(second + offset);
       if (FoldsCase(kStrategy)) {
@@ -93,9 +100,31 @@ static inline uint32_t SkipQuietBlocks(const uint8_t *text, uint32_t position, u
       }
       passed |= reinterpret_cast<Vector>(firstBytes == firstKey) & reinterpret_cast<Vector>(secondBytes == secondKey);
     }
-    if (Blocks::AnyLane(passed)) break;
+    return Blocks::AnyLane(passed);
   }
+};
+
+/* The first position from position on, in steps of two blocks, whose two
+** blocks of windows hold one that passes the keys; or the first from which
+** fewer than two blocks of windows are left before last. */
+template <class Blocks, SearchStrategy kStrategy>
+static inline uint32_t SkipQuietBlocks(const uint8_t *text, uint32_t position, uint32_t last, const FilterKeys *keys) {
+  typedef KeyVectors<Blocks, kStrategy> Keys;
+  const Keys vectors = Keys::Of(keys);
+  while (position <= last && last - position >= Keys::kSpan - 1 && !vectors.AnyPasses(text, position))
+    position += Keys::kSpan;
   return position;
+}
+
+/* The same from the end: the bound below which windows are left, moved
+** down in steps of two blocks while those two blocks of windows hold none
+** that passes. */
+template <class Blocks, SearchStrategy kStrategy>
+static inline uint32_t SkipQuietBlocksLeftward(const uint8_t *text, uint32_t windows, const FilterKeys *keys) {
+  typedef KeyVectors<Blocks, kStrategy> Keys;
+  const Keys vectors = Keys::Of(keys);
+  while (windows >= Keys::kSpan && !vectors.AnyPasses(text, windows - Keys::kSpan)) windows -= Keys::kSpan;
+  return windows;
 }
 
 /* Whether the window at candidate passes the keys, one window at a time. */
@@ -306,6 +335,10 @@ static ReverseScan FindLastInBlocks(PreparedFind *prepared, const FilterKeys *ke
   const uint32_t lastWindow = length - prepared->findLength;
   uint32_t windows = scan.end;
   while (windows != 0) {
+    if constexpr (Blocks::kHoldsKeys) {
+      windows = SkipQuietBlocksLeftward<Blocks, kStrategy>(text, windows, keys);
+      if (windows == 0) break;
+    }
     if (windows < kBytes && lastWindow < kBytes - 1) {
       for (uint32_t candidate = windows; candidate-- > 0;) {
         if (!KeysMatchAt<kStrategy>(text, candidate, keys)) continue;
