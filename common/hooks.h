@@ -68,31 +68,14 @@ static inline bool StartsWithTwoWay(void) {
 #endif
 }
 
-/* A built value, or the test's in its place where it set one. */
-static inline uint32_t HookedValue(uint32_t built, int64_t hooked) {
+/* A built value (a budget's slack, the eager check's start), or in the
+** test build the one the test set in field, where it set one. */
+static inline uint32_t HookedValue(uint32_t built, int64_t EngineHooks::*field) {
+#ifdef KEL_TEST_HOOKS
+  const int64_t hooked = gEngineHooks.*field;
   return hooked >= 0 ? static_cast<uint32_t>(hooked) : built;
-}
-
-static inline uint32_t HookedWorkSlack(uint32_t built) {
-#ifdef KEL_TEST_HOOKS
-  return HookedValue(built, gEngineHooks.workSlack);
 #else
-  return built;
-#endif
-}
-
-static inline uint32_t HookedYieldSlack(uint32_t built) {
-#ifdef KEL_TEST_HOOKS
-  return HookedValue(built, gEngineHooks.yieldSlack);
-#else
-  return built;
-#endif
-}
-
-static inline uint32_t HookedEagerAfter(uint32_t built) {
-#ifdef KEL_TEST_HOOKS
-  return HookedValue(built, gEngineHooks.eagerAfter);
-#else
+  (void)field;
   return built;
 #endif
 }

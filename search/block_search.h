@@ -227,7 +227,8 @@ static RangeScan FindInBlocks(PreparedFind *prepared, const FilterKeys *keys, co
   typedef typename Blocks::Bits Bits;
   const uint32_t kBytes = Blocks::kBytes;
   const uint32_t last = length - prepared->findLength;
-  const uint32_t eagerAfter = BeginsCharacters(kStrategy) ? HookedEagerAfter(kEagerAfter) : UINT32_MAX;
+  const uint32_t eagerAfter =
+      BeginsCharacters(kStrategy) ? HookedValue(kEagerAfter, &EngineHooks::eagerAfter) : UINT32_MAX;
   uint32_t inside = 0;
   bool eager = false;
   uint32_t secondByte = 0;

@@ -69,9 +69,6 @@ static const uint32_t kBytesPerCandidate = 8;
 */
 static const uint32_t kEagerAfter = 16;
 
-/* The filter keys of a find and their second choice (search_engine.cpp). */
-void ChooseFilterKeys(PreparedFind *prepared);
-
 /*
 ** Where a scan stands. At resume every earlier window is ruled out.
 ** knownStart is a character start at or before resume, the floor below
@@ -138,8 +135,9 @@ extern const PathSearches kSse2Searches;
 extern const PathSearches kAvx2Searches;
 
 static inline WorkBudget NewWorkBudget(SearchStrategy strategy, uint32_t origin, uint32_t findLength) {
-  WorkBudget budget = {0, Confirms(strategy) ? kConfirmedWorkPerByte : kWorkPerByte, origin,
-                       HookedWorkSlack(256 + 2 * findLength), 0, HookedYieldSlack(64)};
+  WorkBudget budget = {0,      Confirms(strategy) ? kConfirmedWorkPerByte : kWorkPerByte,
+                       origin, HookedValue(256 + 2 * findLength, &EngineHooks::workSlack),
+                       0,      HookedValue(64, &EngineHooks::yieldSlack)};
   return budget;
 }
 

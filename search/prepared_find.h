@@ -62,6 +62,7 @@ static inline void PrepareFind(PreparedFind *prepared, SearchStrategy strategy, 
   prepared->findLength = findLength;
   prepared->strategy = strategy;
   prepared->keysChosen = false;
+  prepared->otherKeysChosen = false;
   prepared->skipTableBuilt = false;
 }
 

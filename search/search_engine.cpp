@@ -13,44 +13,53 @@
 #include "search/matching.h"
 #include "search/two_way.h"
 
-/* How often a byte, or either case of a letter, stands in Japanese text. */
-static uint32_t FrequencyOf(uint8_t byte, bool eitherCase) {
-  if (!eitherCase) return kByteFrequency[byte];
+/* A find byte as the filter compares it: a-z put to A-Z where letters fold. */
+static inline uint8_t KeyOf(bool folds, uint8_t byte) { return folds ? AsciiUpper(byte) : byte; }
+
+/* How often a byte stands in Japanese text; a letter that folds counts in
+** either case. */
+static uint32_t FrequencyOf(bool folds, uint8_t byte) {
+  if (!folds || !IsAsciiLetter(byte)) return kByteFrequency[byte];
   return static_cast<uint32_t>(kByteFrequency[AsciiUpper(byte)]) + kByteFrequency[AsciiLower(byte)];
 }
 
-static FilterKeys FilterKeysOf(SearchStrategy strategy, const uint8_t *find, uint32_t findLength) {
-  /* The rarest offset, the last on a tie; then the rarest offset of another
-  ** byte, the first on a tie, since two keys of one value agree together in
-  ** a periodic text. A find of one byte value keys on its two ends. */
-  const bool folds = FoldsCase(strategy);
-  const auto keyOf = [folds](uint8_t byte) { return folds ? AsciiUpper(byte) : byte; };
-  uint32_t rarest = 0, lowest = UINT32_MAX;
+/* The offset of the find's rarest byte whose key is neither of the avoided
+** ones (pass a byte's key twice to avoid one): the first on a tie, or the
+** last with lastOnTie; findLength when every byte is avoided. */
+static uint32_t RarestOffset(bool folds, const uint8_t *find, uint32_t findLength, const uint8_t avoided[2],
+                             bool lastOnTie) {
+  uint32_t rarest = findLength, lowest = UINT32_MAX;
   for (uint32_t offset = 0; offset < findLength; ++offset) {
-    const uint32_t frequency = FrequencyOf(find[offset], folds && IsAsciiLetter(find[offset]));
-    if (frequency <= lowest) {
+    const uint8_t key = KeyOf(folds, find[offset]);
+    if (avoided != nullptr && (key == avoided[0] || key == avoided[1])) continue;
+    const uint32_t frequency = FrequencyOf(folds, find[offset]);
+    if (frequency < lowest || (lastOnTie && frequency == lowest)) {
       rarest = offset;
       lowest = frequency;
     }
   }
-  uint32_t next = 0;
-  lowest = UINT32_MAX;
-  for (uint32_t offset = 0; offset < findLength; ++offset) {
-    if (keyOf(find[offset]) == keyOf(find[rarest])) continue;
-    const uint32_t frequency = FrequencyOf(find[offset], folds && IsAsciiLetter(find[offset]));
-    if (frequency < lowest) {
-      next = offset;
-      lowest = frequency;
-    }
-  }
+  return rarest;
+}
+
+static FilterKeys KeysAt(bool folds, const uint8_t *find, uint32_t firstOffset, uint32_t secondOffset) {
   FilterKeys keys;
-  const uint32_t offsets[2] = {rarest, next};
+  const uint32_t offsets[2] = {firstOffset, secondOffset};
   for (int key = 0; key < 2; ++key) {
     keys.offsets[key] = offsets[key];
     keys.bytes[key] = find[offsets[key]];
-    keys.eitherCase[key] = FoldsCase(strategy) && IsAsciiLetter(find[offsets[key]]);
+    keys.eitherCase[key] = folds && IsAsciiLetter(find[offsets[key]]);
   }
   return keys;
+}
+
+/* The rarest offset, the last on a tie; then the rarest offset of another
+** byte, the first on a tie, since two keys of one value agree together in a
+** periodic text. A find of one byte value keys on its two ends. */
+static FilterKeys FilterKeysOf(bool folds, const uint8_t *find, uint32_t findLength) {
+  const uint32_t rarest = RarestOffset(folds, find, findLength, nullptr, true);
+  const uint8_t avoided[2] = {KeyOf(folds, find[rarest]), KeyOf(folds, find[rarest])};
+  const uint32_t next = RarestOffset(folds, find, findLength, avoided, false);
+  return KeysAt(folds, find, rarest, next < findLength ? next : 0);
 }
 
 /*
@@ -61,67 +70,52 @@ static FilterKeys FilterKeysOf(SearchStrategy strategy, const uint8_t *find, uin
 ** failed (the find ああう over あいう repeated keys on the two あ's
 ** second bytes, two bytes apart, which that text never holds); otherwise the
 ** first key with the rarest byte of a third value. The first pair itself
-** when the find has neither.
+** when the find has neither. One pass over the find notes each key's first
+** and last places, so that a long find costs its length, not its square.
 */
-static FilterKeys OtherKeysOf(SearchStrategy strategy, const uint8_t *find, uint32_t findLength,
-                              const FilterKeys &keys) {
-  const bool folds = FoldsCase(strategy);
-  const auto keyOf = [folds](uint8_t byte) { return folds ? AsciiUpper(byte) : byte; };
-  uint32_t offsets[2] = {keys.offsets[0], keys.offsets[1]};
-  uint32_t lowest = UINT32_MAX;
+static FilterKeys OtherKeysOf(bool folds, const uint8_t *find, uint32_t findLength, const FilterKeys &keys) {
+  uint32_t firstPlace[256], lastPlace[256];
+  for (uint32_t &place : firstPlace) place = UINT32_MAX;
   for (uint32_t offset = 0; offset < findLength; ++offset) {
-    uint32_t lastPlace = offset;
-    for (uint32_t later = offset + 1; later < findLength; ++later)
-      if (keyOf(find[later]) == keyOf(find[offset])) lastPlace = later;
-    const uint32_t frequency = FrequencyOf(find[offset], folds && IsAsciiLetter(find[offset]));
-    if (lastPlace != offset && frequency < lowest) {
-      offsets[0] = offset;
-      offsets[1] = lastPlace;
+    const uint8_t key = KeyOf(folds, find[offset]);
+    if (firstPlace[key] == UINT32_MAX) firstPlace[key] = offset;
+    lastPlace[key] = offset;
+  }
+  uint32_t repeated = findLength, lowest = UINT32_MAX;
+  for (uint32_t offset = 0; offset < findLength; ++offset) {
+    const uint8_t key = KeyOf(folds, find[offset]);
+    if (firstPlace[key] != offset || lastPlace[key] == offset) continue;
+    const uint32_t frequency = FrequencyOf(folds, find[offset]);
+    if (frequency < lowest) {
+      repeated = offset;
       lowest = frequency;
     }
   }
-  if (lowest == UINT32_MAX) {
-    for (uint32_t offset = 0; offset < findLength; ++offset) {
-      const uint8_t key = keyOf(find[offset]);
-      if (key == keyOf(keys.bytes[0]) || key == keyOf(keys.bytes[1])) continue;
-      const uint32_t frequency = FrequencyOf(find[offset], folds && IsAsciiLetter(find[offset]));
-      if (frequency < lowest) {
-        offsets[1] = offset;
-        lowest = frequency;
-      }
-    }
-  }
-  FilterKeys other;
-  for (int key = 0; key < 2; ++key) {
-    other.offsets[key] = offsets[key];
-    other.bytes[key] = find[offsets[key]];
-    other.eitherCase[key] = folds && IsAsciiLetter(find[offsets[key]]);
-  }
-  return other;
+  if (repeated < findLength) return KeysAt(folds, find, repeated, lastPlace[KeyOf(folds, find[repeated])]);
+  const uint8_t avoided[2] = {KeyOf(folds, keys.bytes[0]), KeyOf(folds, keys.bytes[1])};
+  const uint32_t third = RarestOffset(folds, find, findLength, avoided, false);
+  return third < findLength ? KeysAt(folds, find, keys.offsets[0], third) : keys;
 }
 
 static bool SameKeys(const FilterKeys &left, const FilterKeys &right) {
   return left.offsets[0] == right.offsets[0] && left.offsets[1] == right.offsets[1];
 }
 
-void ChooseFilterKeys(PreparedFind *prepared) {
-  prepared->keys = FilterKeysOf(prepared->strategy, prepared->find, prepared->findLength);
-  prepared->otherKeysChosen = false;
+/* The state that only a search of a long range needs, once per find. */
+static inline void PrepareLongSearch(PreparedFind *prepared) {
+  if (prepared->keysChosen) return;
+  prepared->keys = FilterKeysOf(FoldsCase(prepared->strategy), prepared->find, prepared->findLength);
   prepared->keysChosen = true;
 }
 
 /* The second pair, chosen by the first search that asks for it. */
 static const FilterKeys &OtherKeys(PreparedFind *prepared) {
   if (!prepared->otherKeysChosen) {
-    prepared->otherKeys = OtherKeysOf(prepared->strategy, prepared->find, prepared->findLength, prepared->keys);
+    prepared->otherKeys =
+        OtherKeysOf(FoldsCase(prepared->strategy), prepared->find, prepared->findLength, prepared->keys);
     prepared->otherKeysChosen = true;
   }
   return prepared->otherKeys;
-}
-
-/* The state that only a search of a long range needs, once per find. */
-static inline void PrepareLongSearch(PreparedFind *prepared) {
-  if (!prepared->keysChosen) ChooseFilterKeys(prepared);
 }
 
 static const PathSearches *const kPathSearches[kCodePaths] = {&kPortableSearches, &kSse2Searches, &kAvx2Searches};
