@@ -13,6 +13,7 @@
 #endif
 
 #include "kelcall/utf16_input.h"
+#include "kelcall/wide_text.h"
 
 /* Why standard output could not be written, once it could not: nothing more
 ** is written to it then, and the run ends with its own status. */
@@ -107,25 +108,6 @@ static bool ReadRedirectedLine(std::string *line) {
 
 #if defined(_WIN32)
 
-static std::string Utf8FromWide(const wchar_t *wide, int length) {
-  if (length == 0) return std::string();
-  int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return std::string();
-  std::string utf8(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, length, &utf8[0], size, nullptr, nullptr);
-  return utf8;
-}
-
-static std::wstring WideFromUtf8(const std::string &utf8) {
-  if (utf8.empty()) return std::wstring();
-  int length = static_cast<int>(utf8.size());
-  int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
-  if (size <= 0) return std::wstring();
-  std::wstring wide(static_cast<size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, &wide[0], size);
-  return wide;
-}
-
 static bool IsConsole(HANDLE handle) {
   DWORD mode;
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0;
@@ -145,8 +127,7 @@ std::vector<std::string> CommandArguments(int, char **) {
   int count = 0;
   wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide == nullptr) return arguments;
-  for (int index = 1; index < count; ++index)
-    arguments.push_back(Utf8FromWide(wide[index], static_cast<int>(wcslen(wide[index]))));
+  for (int index = 1; index < count; ++index) arguments.push_back(Utf8FromWide(wide[index], wcslen(wide[index])));
   LocalFree(wide);
   return arguments;
 }
@@ -170,7 +151,7 @@ static bool ReadConsoleLine(HANDLE input, std::string *line) {
     if (wide.back() == L'\n') break;
   }
   while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r')) wide.pop_back();
-  *line = Utf8FromWide(wide.data(), static_cast<int>(wide.size()));
+  *line = Utf8FromWide(wide.data(), wide.size());
   return true;
 }
 
@@ -201,7 +182,7 @@ static std::string LastErrorText() {
   while (length > 0 && (text[length - 1] == L'\n' || text[length - 1] == L'\r' || text[length - 1] == L' ' ||
                         text[length - 1] == L'.'))
     --length;
-  std::string words = Utf8FromWide(text, static_cast<int>(length));
+  std::string words = Utf8FromWide(text, length);
   return (words.empty() ? std::string("error") : words) + " (error " + std::to_string(code) + ")";
 }
 
@@ -248,7 +229,7 @@ static void WriteTo(DWORD which, const std::string &utf8) {
   HANDLE handle = GetStdHandle(which);
   if (IsConsoleStream(which)) {
     DWORD written = 0;
-    std::wstring wide = WideFromUtf8(utf8);
+    std::wstring wide = WideFromUtf8(utf8, false);
     if (!WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) &&
         which == STD_OUTPUT_HANDLE && gOutputFailure.empty())
       gOutputFailure = LastErrorText();
@@ -289,7 +270,7 @@ std::string WineUnixCodePage() {
   wchar_t value[32];
   DWORD length = GetEnvironmentVariableW(L"WINEUNIXCP", value, 32);
   if (length == 0 || length >= 32) return std::string();
-  return Utf8FromWide(value, static_cast<int>(length));
+  return Utf8FromWide(value, length);
 }
 
 #else

@@ -1,5 +1,7 @@
 #include "kelcall/file_bytes.h"
 
+#include "kelcall/wide_text.h"
+
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -30,26 +32,17 @@ static const char *const kInputAliases[] = {"/dev/stdin", "/dev/fd/0", "/proc/se
 
 #if defined(_WIN32)
 
-static std::wstring WidePath(const std::string &path) {
-  int length = static_cast<int>(path.size());
-  int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), length, nullptr, 0);
-  if (size <= 0) return std::wstring();
-  std::wstring wide(static_cast<size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), length, &wide[0], size);
-  return wide;
-}
-
 /* The narrow fopen of Win32 takes the ANSI code page, which cannot name
 ** every file a UTF-8 path can; the wide one can. */
 static FILE *OpenForReading(const std::string &path) {
-  std::wstring wide = WidePath(path);
+  std::wstring wide = WideFromUtf8(path, true);
   return wide.empty() ? nullptr : _wfopen(wide.c_str(), L"rb");
 }
 
 /* A folder cannot be opened at all on Windows, which says only "Permission
 ** denied"; asking first gives the real reason. */
 static bool IsFolder(const std::string &path) {
-  std::wstring wide = WidePath(path);
+  std::wstring wide = WideFromUtf8(path, true);
   if (wide.empty()) return false;
   DWORD attributes = GetFileAttributesW(wide.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
