@@ -9,16 +9,16 @@
 ** searches with it.
 **
 ** How fast: a short range is searched in one plain pass. A longer one goes
-** to the chosen path's kernel, which filters candidates by the find's two
-** rarest bytes in Japanese text a block at a time and, for a search by
-** characters, learns in the same pass where characters begin and counts
-** them; the portable path scans with the skip table or a scan of the rarest
-** byte. Every kernel spends a budget of comparisons and of candidates per
-** byte passed and, once either is spent, hands over to Two-Way, so that no
-** text and no find costs more than linear time, nor much more than Two-Way
-** alone. A search from the end filters by the find's first and last bytes
-** from the right, and spends its budget of comparisons the same way before
-** it hands over to one forward Two-Way scan of the windows it has left.
+** to the chosen path's kernel, which filters windows byte-wise by the
+** find's two rarest bytes in Japanese text, asks only a match whether it
+** begins a character, and leaves the characters before the match to be
+** counted once, by the walk; the portable path scans with the skip table
+** or a scan of the rarest byte. Every kernel spends a budget of work and of
+** candidates per byte passed and, once either is spent (the candidates
+** after a second pair of keys too), hands over to Two-Way, so that no text
+** and no find costs more than linear time, nor much more than Two-Way
+** alone. A search from the end is the same pipeline from the right, and
+** hands over to one forward Two-Way scan of the windows it has left.
 ** Nothing is allocated.
 */
 #ifndef KEL_SEARCH_SEARCH_ENGINE_H
